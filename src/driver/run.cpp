@@ -1,0 +1,112 @@
+#include "driver/run.h"
+
+#include <optional>
+#include <string>
+
+#include "calendar/day_summary.h"
+#include "driver/command_line.h"
+#include "driver/report.h"
+#include "reminders/file_contents.h"
+#include "reminders/reminder_file_rewrite.h"
+#include "reminders/reminder_input.h"
+#include "reminders/reminder_selection.h"
+#include "screen/announcements.h"
+#include "screen/console.h"
+
+namespace lunarcal {
+namespace {
+
+constexpr std::string_view SOLAR_OUT_OF_RANGE = "Solar Date out of range.";
+constexpr std::string_view LUNAR_OUT_OF_RANGE = "Lunar Date out of range.";
+
+struct OpenReminderFile {
+  ReminderInput input;
+  FileIdentity identity;
+};
+
+// Opens the reminder file and reads the hour and minute offsets from its head
+// as "%d %d" would: a missing number and all after it keep their value.
+std::optional<OpenReminderFile> open_reminder_file(ClockSettings& settings) {
+  std::optional<FileContents> file = read_file_contents(REMINDER_FILE_NAME);
+  if (!file) return std::nullopt;
+  OpenReminderFile open{ReminderInput{std::move(file->bytes)}, file->identity};
+  if (read_number(open.input, settings.hour_offset)) read_number(open.input, settings.minute_offset);
+  return open;
+}
+
+}  // namespace
+
+int exit_with_message(Console& console, std::string_view text) {
+  print_stdout(console, std::string(text) + "\n");
+  return 1;
+}
+
+int run_lunarcal(const std::vector<std::string_view>& args, const ClockReading& now, Console& console) {
+  ClockSettings settings;
+  std::optional<OpenReminderFile> reminder_file = open_reminder_file(settings);
+  if (!reminder_file) {
+    print_missing_file_help(console);
+    settings.hour_offset = DEFAULT_HOUR_OFFSET;
+    settings.minute_offset = DEFAULT_MINUTE_OFFSET;
+  }
+
+  const CommandLine command_line = parse_command_line(args);
+  if (command_line.usage_error) {
+    print_stderr(console, USAGE_LINE);
+    return 2;
+  }
+  if (command_line.winter_time) settings.summer_time = 0;
+  SolarDate date = now.date;
+  int local_hour = now.time.hour;
+  if (command_line.date) {
+    date = command_line.date->date;
+    local_hour = command_line.date->local_hour;
+  }
+
+  const int minute_sum = now.time.minute + settings.minute_offset;
+  const int minute_carry = floor_div(minute_sum, 60);
+  const int beijing_minute = floor_mod(minute_sum, 60);
+
+  if (command_line.date && command_line.date->lunar_input) {
+    const std::optional<LunarDayOffset> offset =
+        offset_from_lunar_date(LunarDate{date.year, date.month, date.day});
+    if (!offset) return exit_with_message(console, LUNAR_OUT_OF_RANGE);
+    date = solar_date_from_offset(*offset);
+  }
+
+  if (!has_day_number(date)) return exit_with_message(console, SOLAR_OUT_OF_RANGE);
+  const std::optional<DaySummary> summary = summarize_day(date, local_hour, minute_carry, settings);
+  if (!summary) return exit_with_message(console, LUNAR_OUT_OF_RANGE);
+
+  ReminderSelection selection;
+  if (reminder_file) {
+    selection = select_reminders(console, reminder_file->input, reminder_file->identity, date.month,
+                                 date.day, summary->weekday);
+    if (selection.fatal_message) {
+      print_stdout(console, *selection.fatal_message);
+      return 1;
+    }
+  }
+
+  print_stdout(console, date_line(date, *summary));
+  print_stdout(console, time_line(local_hour, now.time, beijing_minute, *summary, settings.summer_time != 0));
+
+  announce_memorial(console, date.month, date.day);
+  announce_festival(console, summary->lunar_date.month, summary->lunar_date.day);
+  flush_screen(console);
+
+  if (reminder_file && !selection.done.expired_records.empty()) {
+    const std::optional<std::string> warning =
+        prune_reminder_file(REMINDER_FILE_NAME, BACKUP_FILE_NAME, reminder_file->input.content,
+                            selection.done.expired_records);
+    if (warning) {
+      print_stderr(console, *warning);
+      return 1;
+    }
+    return 0;
+  }
+  if (reminder_file) hide_reminder_file(REMINDER_FILE_NAME);
+  return 0;
+}
+
+}  // namespace lunarcal

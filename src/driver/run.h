@@ -1,0 +1,25 @@
+// One run of lunarcal, from the clock reading to the hiding of the reminder
+// file "calendar" in the current directory.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "driver/clock.h"
+
+namespace lunarcal {
+
+struct Console;
+
+inline constexpr std::int16_t DEFAULT_HOUR_OFFSET = 14;
+inline constexpr std::int16_t DEFAULT_MINUTE_OFFSET = 0;
+
+// Runs with the arguments behind the program name at the clock reading `now`
+// and returns the exit status: 0, 1 after a fatal message or a failed
+// rewrite of the reminder file, 2 for a command line without its date.
+int run_lunarcal(const std::vector<std::string_view>& args, const ClockReading& now, Console& console);
+
+// Writes `text` and a newline to standard output; the status that ends the run.
+int exit_with_message(Console& console, std::string_view text);
+
+}  // namespace lunarcal

@@ -1,0 +1,69 @@
+#include "reminders/reminder_box.h"
+
+#include <algorithm>
+#include <string>
+
+#include "calendar/day_summary.h"
+#include "reminders/reminder_selection.h"
+#include "screen/console.h"
+#include "screen/popup_banner.h"
+
+namespace lunarcal {
+namespace {
+
+// A month label for the title; a month outside the year gets none.
+std::string_view month_label(int month) {
+  return month >= 1 && month <= 12 ? MONTH_LABELS[month] : std::string_view("???");
+}
+
+}  // namespace
+
+BoxSize reminder_box_size(int widest, int count) {
+  return BoxSize{count + 7, std::min(std::max(widest, 16) + 15, 78)};
+}
+
+std::string_view ordinal_suffix(int day) {
+  if (day > 30) return "st";
+  const int r = day % 20;
+  if (r >= 1 && r <= 3) return ORDINAL_SUFFIXES[r];
+  return ORDINAL_SUFFIXES[4];  // also a negative day
+}
+
+std::string entry_prefix(int kind, int day) {
+  if (kind >= 1 && kind <= 12) return format_text("%s %2d: ", MONTH_LABELS[kind].data(), day);
+  if (kind == KIND_MONTHLY)
+    return format_text("%s %2d%s.", MONTH_LABELS[KIND_MONTHLY].data(), day, ordinal_suffix(day).data());
+  if (kind == KIND_WEEKLY) {
+    const int weekday = ((day % 7) + 7) % 7;  // a negative day names a weekday all the same
+    return format_text("%s: ", WEEKDAY_NAMES[weekday].data());
+  }
+  return {};  // urgent reminders, whatever number they carry
+}
+
+void show_reminder_box(Console& console, const ReminderList& list, int first_colour, int month,
+                       int day) {
+  const BoxSize box = reminder_box_size(list.widest, list.count);
+  clear_window(console);
+  set_cursor_shape(console, HIDDEN_CURSOR);
+  grow_box(console, box.height, box.width, first_colour);
+  set_attribute(console, TITLE_ATTRIBUTE);
+  clear_window(console);
+  move_cursor(console, box.width / 2 - 8, 3);
+  window_print(console, format_text("Today is %s %2d\n", std::string(month_label(month)).c_str(), day));
+  set_attribute(console, ENTRY_ATTRIBUTE);
+  for (int i = 0; i < list.count; ++i) {
+    const ReminderEntry& entry = list.entries[i];
+    move_cursor(console, 3, i + 6);
+    window_print(console, entry_prefix(entry.kind_or_month, entry.day));
+    window_print(console, entry.text + "\n");
+  }
+  ring_bell(console);
+  read_key(console);
+  shrink_box(console, box.height, box.width);
+  set_attribute(console, NORMAL_ATTRIBUTE);
+  define_window(console, 1, 1, 80, 25);
+  clear_window(console);
+  set_cursor_shape(console, NORMAL_CURSOR);
+}
+
+}  // namespace lunarcal

@@ -1,0 +1,43 @@
+// The reminder box: the due reminders in an animated blue box under a title
+// with the reported date.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace lunarcal {
+
+struct Console;
+struct ReminderList;
+
+inline constexpr std::array<std::string_view, 14> MONTH_LABELS{
+    "",     "Jan.", "Feb.", "Mar.", "Apr.", "May",  "Jun.",
+    "Jul.", "Aug.", "Sep.", "Oct.", "Nov.", "Dec.", "It is"};
+inline constexpr std::array<std::string_view, 5> ORDINAL_SUFFIXES{"", "st", "nd", "rd", "th"};
+inline constexpr int TITLE_ATTRIBUTE = 20;  // red on blue
+inline constexpr int ENTRY_ATTRIBUTE = 30;  // yellow on blue
+
+struct BoxSize {
+  int height = 0;
+  int width = 0;
+};
+
+// The nominal size of the box for `count` entries whose widest text takes
+// `widest` columns.
+BoxSize reminder_box_size(int widest, int count);
+
+// The ordinal suffix of a monthly reminder's day: 1st, 2nd, 3rd, 4th, 11th,
+// 21st, 31st; every day past 31 takes "st".
+std::string_view ordinal_suffix(int day);
+
+// What stands before an entry's text: "Jun. 17: ", "It is 15th.", "Monday: ",
+// or nothing for an urgent reminder.
+std::string entry_prefix(int kind_or_month, int day);
+
+// Shows the entries of `list` under the title "Today is <month> <day>", rings
+// the bell, waits for a key and closes the box, leaving a blank screen.
+void show_reminder_box(Console& console, const ReminderList& list, int first_colour,
+                       int month, int day);
+
+}  // namespace lunarcal

@@ -1,0 +1,74 @@
+#include "reminders/reminder_input.h"
+
+#include "reminders/decimal_number.h"
+#include "screen/text_width.h"
+
+namespace lunarcal {
+namespace {
+
+// Skips blanks; false (and the end-of-file state) when the end comes first.
+bool skip_blanks(ReminderInput& input) {
+  const std::string& text = input.content;
+  while (input.pos < text.size() && is_blank(text[input.pos])) ++input.pos;
+  if (input.pos == text.size()) {
+    input.at_end = true;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool read_word(ReminderInput& input, Word& word) {
+  if (!skip_blanks(input)) return false;
+  const std::string& text = input.content;
+  const std::size_t start = input.pos;
+  while (input.pos < text.size() && !is_blank(text[input.pos])) ++input.pos;
+  if (input.pos == text.size()) input.at_end = true;
+  word = Word{std::string_view(text).substr(start, input.pos - start), start};
+  return true;
+}
+
+bool read_number(ReminderInput& input, std::int16_t& target) {
+  if (!skip_blanks(input)) return false;
+  const DecimalScan scan = scan_decimal(input.content, input.pos);
+  input.pos = scan.end;
+  // A sign or digits that run to the end have looked past the last character.
+  if (input.pos == input.content.size()) input.at_end = true;
+  if (scan.has_digits) target = scan.value;
+  return scan.has_digits;
+}
+
+bool read_line_piece(ReminderInput& input, LinePiece& piece) {
+  const std::string_view text = input.content;
+  if (input.pos == text.size()) {
+    input.at_end = true;
+    return false;
+  }
+  const std::size_t start = input.pos;
+  int chars = 0;
+  LinePiece read;
+  std::size_t body_end = start;
+  while (true) {
+    if (chars == LINE_PIECE_CHARS) break;
+    if (input.pos == text.size()) {
+      input.at_end = true;
+      break;
+    }
+    const char ch = text[input.pos];
+    if (ch == '\n' || (ch == '\r' && input.pos + 1 < text.size() && text[input.pos + 1] == '\n')) {
+      body_end = input.pos;
+      input.pos += ch == '\n' ? 1 : 2;
+      read.has_newline = true;
+      break;
+    }
+    input.pos += utf8_char_length(text, input.pos);
+    body_end = input.pos;
+    ++chars;
+  }
+  read.body = text.substr(start, body_end - start);
+  piece = read;
+  return true;
+}
+
+}  // namespace lunarcal

@@ -1,0 +1,49 @@
+// A reminder file held in memory, read as words, numbers and line pieces with
+// the end-of-file state of a C stream: the end is noticed only by a read that
+// tries to go past the last character.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace lunarcal {
+
+// A line piece never holds more than this many characters, its newline counted.
+inline constexpr int LINE_PIECE_CHARS = 79;
+
+struct ReminderInput {
+  std::string content;
+  std::size_t pos = 0;
+  bool at_end = false;  // a read has tried to go past the last character
+};
+
+struct Word {
+  std::string_view text;
+  std::size_t start = 0;  // position of its first byte in the content
+};
+
+// The characters from the current position up to and including the next
+// newline, at most LINE_PIECE_CHARS of them (a UTF-8 sequence counts as one
+// character and is never cut). The CR of a CR LF line end is left out of
+// `body` and not counted.
+struct LinePiece {
+  std::string_view body;     // without the newline
+  bool has_newline = false;  // the piece ends its line
+  std::string text() const { return has_newline ? std::string(body) + '\n' : std::string(body); }
+};
+
+// Skips blanks, then takes the characters up to the next blank. Returns false,
+// with `word` unchanged, when only blanks stand before the end.
+bool read_word(ReminderInput& input, Word& word);
+
+// Skips blanks, then reads an optionally signed decimal number into `target`.
+// Without digits `target` keeps its value (the blanks and a sign are consumed)
+// and the result is false.
+bool read_number(ReminderInput& input, std::int16_t& target);
+
+// Reads a line piece. Returns false, with `piece` unchanged, at the end.
+bool read_line_piece(ReminderInput& input, LinePiece& piece);
+
+}  // namespace lunarcal

@@ -1,0 +1,49 @@
+#include "screen/announcements.h"
+
+#include "screen/console.h"
+#include "screen/popup_banner.h"
+
+namespace lunarcal {
+
+void announce_festival(Console& console, int lunar_month, int lunar_day) {
+  const Festival* festival = nullptr;
+  for (const Festival& f : FESTIVALS)
+    if (f.lunar_month == lunar_month && f.lunar_day == lunar_day) festival = &f;
+  if (festival == nullptr) return;
+  ask_festival_guess(console);
+  set_cursor_shape(console, HIDDEN_CURSOR);
+  show_popup_banner(console, festival->text, FESTIVAL_BANNER_HEIGHT, festival->background);
+  if (festival->lunar_month == 8 && festival->lunar_day == 15) {
+    set_cursor_shape(console, HIDDEN_CURSOR);
+    show_popup_banner(console, FULL_MOON_TEXT, FESTIVAL_BANNER_HEIGHT, 1);
+  }
+  set_cursor_shape(console, NORMAL_CURSOR);
+}
+
+void ask_festival_guess(Console& console) {
+  pause_ms(console, 500);
+  ring_bell(console);
+  set_attribute(console, PROMPT_ATTRIBUTE);
+  window_print(console, "\n\nGuess what the chinese festival is today?\n");
+  window_print(console, "Hit [RET] to see the answer and hit again to continue.\n");
+  set_attribute(console, NORMAL_ATTRIBUTE);
+  read_key(console);
+}
+
+void announce_memorial(Console& console, int month, int day) {
+  if (month != 6 || day < 2 || day > 6) return;
+  set_cursor_shape(console, HIDDEN_CURSOR);
+  show_mourning_line(console);
+  pause_ms(console, 3000);
+  show_popup_banner(console, MEMORIAL_TEXT, MEMORIAL_BANNER_HEIGHT, MEMORIAL_BACKGROUND);
+  set_cursor_shape(console, NORMAL_CURSOR);
+}
+
+void show_mourning_line(Console& console) {
+  ring_bell(console);
+  set_attribute(console, MOURNING_ATTRIBUTE);
+  window_print(console, "\n\nLet's mourn our brothers and sisters for a second.\n");
+  set_attribute(console, NORMAL_ATTRIBUTE);
+}
+
+}  // namespace lunarcal

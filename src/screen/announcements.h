@@ -1,0 +1,43 @@
+// The festival and memorial announcements that follow the report lines.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace lunarcal {
+
+struct Console;
+
+struct Festival {
+  int lunar_month;
+  int lunar_day;
+  std::string_view text;
+  int background;
+};
+
+inline constexpr int FESTIVAL_BANNER_HEIGHT = 5;
+inline constexpr std::array<Festival, 5> FESTIVALS{{
+    {1, 1, "Chinese New Year's Day!!", 1},
+    {1, 15, "Chinese Lantern Festival!!", 5},
+    {5, 5, "Duan1 Wu3 Festival!!", 3},
+    {6, 1, "Liu4 Yue1 Chu2 Yi1!!", 2},
+    {8, 15, "Mid-Autumn Festival!!", 1},
+}};
+inline constexpr std::string_view FULL_MOON_TEXT = "Enjoy the Full Moon!!!";
+inline constexpr std::string_view MEMORIAL_TEXT = "Do you remember the black day and the red square?!";
+inline constexpr int MEMORIAL_BANNER_HEIGHT = 7;
+inline constexpr int MEMORIAL_BACKGROUND = 4;
+inline constexpr int PROMPT_ATTRIBUTE = 31;   // bright white on blue
+inline constexpr int MOURNING_ATTRIBUTE = 64; // black on red
+
+// On a festival's lunar month and day: the guessing prompt, then the
+// festival's banner (Mid-Autumn: two banners).
+void announce_festival(Console& console, int lunar_month, int lunar_day);
+
+// From 2 to 6 June: the mourning line, three seconds, then the memorial banner.
+void announce_memorial(Console& console, int month, int day);
+
+void ask_festival_guess(Console& console);
+void show_mourning_line(Console& console);
+
+}  // namespace lunarcal

@@ -1,0 +1,80 @@
+#include "screen/console.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace lunarcal {
+
+// Changes of a cleared screen reach the host at the waits, the bell and
+// flush_screen(), so that each frame is painted whole.
+void flush_screen(Console& console) {
+  if (console.screen.paged) console.host.present(console.screen);
+}
+
+bool define_window(Console& console, int left, int top, int right, int bottom) {
+  return define_window(console.screen, left, top, right, bottom);
+}
+
+void set_attribute(Console& console, int attribute) { set_attribute(console.screen, attribute); }
+
+void clear_window(Console& console) { clear_window(console.screen); }
+
+void move_cursor(Console& console, int column, int row) { move_cursor(console.screen, column, row); }
+
+void window_print(Console& console, std::string_view text) {
+  put_text(console.screen, text);
+  if (!console.screen.paged) {
+    console.host.flow_text(text, console.screen.attribute);
+    return;
+  }
+  for (const char ch : text)
+    if (ch == '\a') ring_bell(console);
+}
+
+void read_key(Console& console) {
+  flush_screen(console);
+  console.host.read_key();
+}
+
+void pause_ms(Console& console, std::uint16_t milliseconds) {
+  flush_screen(console);
+  console.host.pause_ms(milliseconds);
+}
+
+void ring_bell(Console& console) {
+  flush_screen(console);
+  console.host.write_stdout("\a");
+}
+
+void set_cursor_shape(Console& console, CursorShape shape) {
+  console.screen.cursor_shape = shape;
+  flush_screen(console);
+  console.host.set_cursor_shape(shape);
+}
+
+void print_stdout(Console& console, std::string_view text) {
+  if (console.host.stdout_is_screen())
+    window_print(console, text);
+  else
+    console.host.write_stdout(text);
+}
+
+void print_stderr(Console& console, std::string_view text) {
+  flush_screen(console);
+  console.host.write_stderr(text);
+}
+
+std::string format_text(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  va_list copy;
+  va_copy(copy, args);
+  const int length = std::vsnprintf(nullptr, 0, format, copy);
+  va_end(copy);
+  std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
+  if (length > 0) std::vsnprintf(text.data(), text.size() + 1, format, args);
+  va_end(args);
+  return text;
+}
+
+}  // namespace lunarcal

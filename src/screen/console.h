@@ -1,0 +1,42 @@
+// The text screen as the run draws on it: the screen model together with the
+// host that shows it. Every operation updates the model; the host paints it
+// at the next wait, bell or flush.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "screen/console_host.h"
+#include "screen/text_console.h"
+
+namespace lunarcal {
+
+struct Console {
+  TextConsole screen;
+  ConsoleHost& host;
+};
+
+bool define_window(Console& console, int left, int top, int right, int bottom);
+void set_attribute(Console& console, int attribute);
+void clear_window(Console& console);
+void move_cursor(Console& console, int column, int row);
+// Writes text in the window at the cursor (see put_text).
+void window_print(Console& console, std::string_view text);
+void read_key(Console& console);
+void pause_ms(Console& console, std::uint16_t milliseconds);
+// Writes the bell character (code 7) to standard output.
+void ring_bell(Console& console);
+void set_cursor_shape(Console& console, CursorShape shape);
+
+// Writes to standard output; where that is the screen, through the model.
+void print_stdout(Console& console, std::string_view text);
+void print_stderr(Console& console, std::string_view text);
+
+// Shows what changed on a cleared screen since the host last painted it.
+void flush_screen(Console& console);
+
+// printf-style formatting into a string.
+[[gnu::format(printf, 1, 2)]] std::string format_text(const char* format, ...);
+
+}  // namespace lunarcal

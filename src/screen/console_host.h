@@ -1,0 +1,41 @@
+// The host services behind the text screen: standard output and error, the
+// painting of the screen model, key reads, pauses and the cursor shape. A
+// terminal implements them for real; tests record them.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "screen/text_console.h"
+
+namespace lunarcal {
+
+class ConsoleHost {
+ public:
+  virtual ~ConsoleHost() = default;
+
+  // True when standard output shows on the screen, so that what the run
+  // prints there flows through the screen model.
+  virtual bool stdout_is_screen() const = 0;
+  virtual void write_stdout(std::string_view bytes) = 0;
+  virtual void write_stderr(std::string_view bytes) = 0;
+
+  // Text written before the screen was first cleared, in `attribute`: it
+  // flows from wherever the terminal's cursor stands.
+  virtual void flow_text(std::string_view text, std::uint8_t attribute) = 0;
+  // Shows the model's cells once the screen has been cleared.
+  virtual void present(const TextConsole& console) = 0;
+
+  // Waits for one key. May throw RunInterrupted.
+  virtual void read_key() = 0;
+  // Waits `milliseconds`. May throw RunInterrupted.
+  virtual void pause_ms(std::uint16_t milliseconds) = 0;
+  virtual void set_cursor_shape(CursorShape shape) = 0;
+};
+
+// Thrown by a wait that a signal ended; the run then stops and prunes nothing.
+struct RunInterrupted {
+  int signal_number;
+};
+
+}  // namespace lunarcal

@@ -1,0 +1,25 @@
+// The host when standard output is no terminal (a pipe, a file, TERM unset or
+// "dumb"): standard output carries exactly the bytes the run writes there,
+// nothing is drawn, and no key or pause is waited for.
+#pragma once
+
+#include "screen/console_host.h"
+
+namespace lunarcal {
+
+class StreamHost : public ConsoleHost {
+ public:
+  bool stdout_is_screen() const override { return false; }
+  void write_stdout(std::string_view bytes) override;
+  void write_stderr(std::string_view bytes) override;
+  void flow_text(std::string_view, std::uint8_t) override {}
+  void present(const TextConsole&) override {}
+  void read_key() override {}
+  void pause_ms(std::uint16_t) override {}
+  void set_cursor_shape(CursorShape) override {}
+};
+
+// Writes all of `bytes` to the file descriptor, retrying short writes.
+void write_fully(int fd, std::string_view bytes);
+
+}  // namespace lunarcal
