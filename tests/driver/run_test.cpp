@@ -1,0 +1,169 @@
+#include "driver/run.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/recording_host.h"
+#include "support/temp_directory.h"
+
+namespace lunarcal {
+namespace {
+
+const ClockReading TYPICAL_CLOCK{{1995, 6, 15}, {10, 40, 12, 34}};
+const std::string TYPICAL_FILE =
+    "14 0\n6 17 3 Mother's birthday\nd6 10 0 Pay the bill\nM 15 0 Rent\n";
+
+struct RunResult {
+  int status;
+  RecordingHost host;
+};
+
+// Runs in a scratch directory holding `calendar` (none when empty optional).
+RunResult run_in(const TempDirectory&, const std::optional<std::string>& calendar,
+                 const std::vector<std::string_view>& args, const ClockReading& clock) {
+  if (calendar) write_file("calendar", *calendar);
+  RunResult result{0, {}};
+  Console console{TextConsole{}, result.host};
+  result.status = run_lunarcal(args, clock, console);
+  return result;
+}
+
+struct ReportCase {
+  const char* name;
+  std::optional<std::string> calendar;
+  std::vector<std::string_view> args;
+  ClockReading clock;
+  std::string expected_stdout;
+};
+
+TEST(Run, ReportLines) {
+  const std::string help =
+      "\aOpen file error, I need file <calendar> to remind you things.\n"
+      "The format of the file is: xx(month) xx(date) [message].\n"
+      "xx are two integers(1,2,etc), [message] is what to be reminded.\n"
+      "The program is able to remind you three days earlier.\n\n\n";
+  const ReportCase cases[] = {
+      // The reminder box rings the bell before the report.
+      {"typical run", TYPICAL_FILE, {}, TYPICAL_CLOCK,
+       "\aSolar : 06-15-1995;         Lunar : 05-18-1995;   Thursday\n"
+       "Local Time: 10:40:12.34;    Beijing Winter Time:  Friday, 00:40:12.34\n"},
+      {"-w alone is the same", TYPICAL_FILE, {"-w"}, TYPICAL_CLOCK,
+       "\aSolar : 06-15-1995;         Lunar : 05-18-1995;   Thursday\n"
+       "Local Time: 10:40:12.34;    Beijing Winter Time:  Friday, 00:40:12.34\n"},
+      {"two numbers are ignored", "14 0\n", {"1990", "2"}, TYPICAL_CLOCK,
+       "Solar : 06-15-1995;         Lunar : 05-18-1995;   Thursday\n"
+       "Local Time: 10:40:12.34;    Beijing Winter Time:  Friday, 00:40:12.34\n"},
+      {"three numbers: hour 00", "14 0\n", {"1995", "6", "15"}, TYPICAL_CLOCK,
+       "Solar : 06-15-1995;         Lunar : 05-18-1995;   Thursday\n"
+       "Local Time: 00:40:12.34;    Beijing Winter Time:  Thursday, 14:40:12.34\n"},
+      {"Zi hour", "14 0\n", {"1995", "6", "15", "23"}, TYPICAL_CLOCK,
+       "Solar : 06-15-1995;         Lunar : 05-19-1995;   Thursday\n"
+       "Local Time: 23:40:12.34;    Beijing Winter Time:  Friday, 13:40:12.34\n"},
+      {"lunar date, Mid-Autumn", "14 0\n", {"-i", "1995", "8", "15"}, TYPICAL_CLOCK,
+       "Solar : 09-09-1995;         Lunar : 08-15-1995;   Saturday\n"
+       "Local Time: 00:40:12.34;    Beijing Winter Time:  Saturday, 14:40:12.34\n\a\a\a"},
+      {"-w -i with an hour", "14 0\n", {"-w", "-i", "1995", "8", "15", "10"}, TYPICAL_CLOCK,
+       "Solar : 09-09-1995;         Lunar : 08-15-1995;   Saturday\n"
+       "Local Time: 10:40:12.34;    Beijing Winter Time:  Sunday, 00:40:12.34\n\a\a\a"},
+      {"minute offset carries an hour", "14 30\n", {"1995", "6", "15", "22"}, TYPICAL_CLOCK,
+       "Solar : 06-15-1995;         Lunar : 05-18-1995;   Thursday\n"
+       "Local Time: 22:40:12.34;    Beijing Winter Time:  Friday, 13:10:12.34\n"},
+      {"missing calendar: help first, offset 14", std::nullopt, {}, TYPICAL_CLOCK,
+       help + "Solar : 06-15-1995;         Lunar : 05-18-1995;   Thursday\n"
+              "Local Time: 10:40:12.34;    Beijing Winter Time:  Friday, 00:40:12.34\n"},
+      {"empty calendar: Beijing is local", "", {}, TYPICAL_CLOCK,
+       "Solar : 06-15-1995;         Lunar : 05-18-1995;   Thursday\n"
+       "Local Time: 10:40:12.34;    Beijing Winter Time:  Thursday, 10:40:12.34\n"},
+      {"text where the offsets stand", "M 1 0 x\n", {}, TYPICAL_CLOCK,
+       "Solar : 06-15-1995;         Lunar : 05-18-1995;   Thursday\n"
+       "Local Time: 10:40:12.34;    Beijing Winter Time:  Thursday, 10:40:12.34\n"},
+      {"negative minute sum", "-3 -50\n", {}, TYPICAL_CLOCK,
+       "Solar : 06-15-1995;         Lunar : 05-18-1995;   Thursday\n"
+       "Local Time: 10:40:12.34;    Beijing Winter Time:  Thursday, 06:50:12.34\n"},
+      {"negative hour sum names the day before", "-12 0\n", {"1995", "6", "15", "5"}, TYPICAL_CLOCK,
+       "Solar : 06-15-1995;         Lunar : 05-18-1995;   Thursday\n"
+       "Local Time: 05:40:12.34;    Beijing Winter Time:  Wednesday, 17:40:12.34\n"},
+      {"first day of the table", "14 0\n", {"1900", "1", "31"}, TYPICAL_CLOCK,
+       "Solar : 01-31-1900;         Lunar : 01-01-1900;   Wednesday\n"
+       "Local Time: 00:40:12.34;    Beijing Winter Time:  Wednesday, 14:40:12.34\n\a\a"},
+      {"today in 2026", "8 0\n", {}, ClockReading{{2026, 12, 22}, {9, 5, 7, 3}},
+       "Solar : 12-22-2026;         Lunar : 11-14-2026;   Tuesday\n"
+       "Local Time: 09:05:07.03;    Beijing Winter Time:  Tuesday, 17:05:07.03\n"},
+  };
+  for (const ReportCase& c : cases) {
+    TempDirectory dir;
+    const RunResult result = run_in(dir, c.calendar, c.args, c.clock);
+    EXPECT_EQ(result.status, 0) << c.name;
+    EXPECT_EQ(result.host.out, c.expected_stdout) << c.name;
+    EXPECT_EQ(result.host.err, "") << c.name;
+  }
+}
+
+TEST(Run, TypicalRunShowsTheBoxAndPrunes) {
+  TempDirectory dir;
+  const RunResult result = run_in(dir, TYPICAL_FILE, {}, TYPICAL_CLOCK);
+  EXPECT_EQ(result.host.keys, 1);
+  EXPECT_EQ(read_file("calendar"), "14 0\n6 17 3 Mother's birthday\nM 15 0 Rent\n");
+  EXPECT_EQ(read_file("calendar.bak"), TYPICAL_FILE);
+}
+
+struct EarlyEndCase {
+  std::vector<std::string_view> args;
+  std::string expected_stdout;
+};
+
+TEST(Run, DatesOutOfRangeEndBeforeAnyReportLine) {
+  const EarlyEndCase cases[] = {
+      {{"1200", "12", "31"}, "Solar Date out of range.\n"},
+      {{"1995", "13", "1"}, "Solar Date out of range.\n"},
+      {{"1995", "0", "1"}, "Solar Date out of range.\n"},
+      {{"1900", "1", "30"}, "Lunar Date out of range.\n"},
+      {{"2101", "1", "29"}, "Lunar Date out of range.\n"},
+      {{"2101", "1", "28", "23"}, "Lunar Date out of range.\n"},
+      {{"99999", "1", "1"}, "Lunar Date out of range.\n"},
+      {{"-i", "1899", "1", "1"}, "Lunar Date out of range.\n"},
+      {{"-i", "2101", "1", "1"}, "Lunar Date out of range.\n"},
+      {{"-i", "1995", "13", "1"}, "Lunar Date out of range.\n"},
+      {{"-i", "1995", "0", "1"}, "Lunar Date out of range.\n"},
+      {{"-i", "2100", "12", "400"}, "Lunar Date out of range.\n"},
+      {{"-i", "2100", "12", "29", "23"}, "Lunar Date out of range.\n"},
+  };
+  for (const EarlyEndCase& c : cases) {
+    TempDirectory dir;
+    const RunResult result = run_in(dir, TYPICAL_FILE, c.args, TYPICAL_CLOCK);
+    EXPECT_EQ(result.status, 1) << c.args[0] << " " << c.args[1];
+    EXPECT_EQ(result.host.out, c.expected_stdout) << c.args[0] << " " << c.args[1];
+    EXPECT_EQ(result.host.keys, 0);
+    EXPECT_EQ(read_file("calendar"), TYPICAL_FILE);
+    EXPECT_EQ(directory_listing(), "calendar");
+  }
+}
+
+TEST(Run, DayOutsideItsMonthRunsOn) {
+  TempDirectory dir;
+  // The date is reported as given; its lunar date and weekday are those of 1 July.
+  const RunResult june_31 = run_in(dir, "14 0\n", {"1995", "6", "31"}, TYPICAL_CLOCK);
+  const RunResult july_1 = run_in(dir, "14 0\n", {"1995", "7", "1"}, TYPICAL_CLOCK);
+  EXPECT_EQ(june_31.status, 0);
+  EXPECT_EQ(june_31.host.out.substr(0, 20), "Solar : 06-31-1995; ");
+  EXPECT_EQ(june_31.host.out.substr(20), july_1.host.out.substr(20));
+}
+
+TEST(Run, TooFewDateArgumentsIsAUsageError) {
+  for (const std::vector<std::string_view>& args :
+       {std::vector<std::string_view>{"-w", "-i", "5"}, {"-i", "1995", "8"}}) {
+    TempDirectory dir;
+    const RunResult result = run_in(dir, TYPICAL_FILE, args, TYPICAL_CLOCK);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.host.out, "");
+    EXPECT_EQ(result.host.err, "usage: lunarcal [-w] [-i] year month day [hour]\n");
+    EXPECT_EQ(read_file("calendar"), TYPICAL_FILE);
+    EXPECT_EQ(directory_listing(), "calendar");
+  }
+}
+
+}  // namespace
+}  // namespace lunarcal

@@ -1,0 +1,49 @@
+// A console host for tests: it records what the run writes, waits for and
+// paints, and answers key reads at once.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "screen/console.h"
+#include "screen/console_host.h"
+
+namespace lunarcal {
+
+class RecordingHost : public ConsoleHost {
+ public:
+  bool stdout_is_screen() const override { return stdout_on_screen; }
+  void write_stdout(std::string_view bytes) override { out += bytes; }
+  void write_stderr(std::string_view bytes) override { err += bytes; }
+  void flow_text(std::string_view text, std::uint8_t) override { flowed += text; }
+  void present(const TextConsole& console) override { last_presented = console; }
+  void read_key() override {
+    ++keys;
+    screens_at_keys.push_back(last_presented);
+    events.push_back("key");
+  }
+  void pause_ms(std::uint16_t milliseconds) override {
+    pauses.push_back(milliseconds);
+    events.push_back("pause " + std::to_string(milliseconds));
+  }
+  void set_cursor_shape(CursorShape shape) override { shapes.push_back(shape); }
+
+  bool stdout_on_screen = false;
+  std::string out;
+  std::string err;
+  std::string flowed;
+  int keys = 0;
+  std::vector<int> pauses;
+  std::vector<std::string> events;
+  std::vector<CursorShape> shapes;
+  TextConsole last_presented;
+  std::vector<TextConsole> screens_at_keys;  // what the screen showed at each key wait
+};
+
+// A console on a recording host, as tests use it.
+struct RecordedConsole {
+  RecordingHost host;
+  Console console{TextConsole{}, host};
+};
+
+}  // namespace lunarcal

@@ -1,0 +1,30 @@
+// A scratch directory that a test works in: created empty, made the current
+// directory, and removed with everything in it afterwards.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace lunarcal {
+
+class TempDirectory {
+ public:
+  TempDirectory();
+  ~TempDirectory();
+  TempDirectory(const TempDirectory&) = delete;
+  TempDirectory& operator=(const TempDirectory&) = delete;
+
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+  std::string previous_;
+};
+
+void write_file(const std::string& path, std::string_view content);
+std::string read_file(const std::string& path);
+bool file_exists(const std::string& path);
+// The names in the current directory, sorted, without "." and "..".
+std::string directory_listing(const std::string& path = ".");
+
+}  // namespace lunarcal
