@@ -1,0 +1,213 @@
+#include "reminders/reminder_selection.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/temp_directory.h"
+
+namespace lunarcal {
+namespace {
+
+struct Selected {
+  int kind_or_month;
+  int day;
+  std::string text;
+  friend bool operator==(const Selected&, const Selected&) = default;
+  friend std::ostream& operator<<(std::ostream& out, const Selected& s) {
+    return out << "{" << s.kind_or_month << ", " << s.day << ", \"" << s.text << "\"}";
+  }
+};
+
+// Reads a whole reminder file the way a run does: settings, then records.
+ReminderSelection read_file_content(const std::string& content, int month, int day, int weekday = 0) {
+  ReminderInput input{content};
+  std::int16_t hour_offset = 0, minute_offset = 0;
+  if (read_number(input, hour_offset)) read_number(input, minute_offset);
+  return read_reminders(input, FileIdentity{}, static_cast<std::int16_t>(month),
+                        static_cast<std::int16_t>(day), static_cast<std::int16_t>(weekday));
+}
+
+std::vector<Selected> selected(const ReminderSelection& selection) {
+  std::vector<Selected> list;
+  for (int i = 0; i < selection.list.count; ++i) {
+    const ReminderEntry& e = selection.list.entries[i];
+    list.push_back({e.kind_or_month, e.day, e.text});
+  }
+  return list;
+}
+
+struct SelectionCase {
+  const char* name;
+  std::string file;
+  int month;
+  int day;
+  int weekday;
+  std::vector<Selected> expected;
+  int expired = 0;
+};
+
+TEST(SelectReminders, KeysAndDueTest) {
+  const SelectionCase cases[] = {
+      {"settings only", "14 0\n", 12, 25, 0, {}},
+      {"dated, first lead day", "14 0\n12 25 3 Christmas\n", 12, 22, 0, {{12, 25, " Christmas\n"}}},
+      {"dated, the day itself", "14 0\n12 25 3 Christmas\n", 12, 25, 0, {{12, 25, " Christmas\n"}}},
+      {"dated, one day too early", "14 0\n12 25 3 Christmas\n", 12, 21, 0, {}},
+      {"dated, day after", "14 0\n12 25 3 Christmas\n", 12, 26, 0, {}},
+      {"dated, other month", "14 0\n12 25 3 Christmas\n", 11, 25, 0, {}},
+      {"dated, lead 0", "14 0\n12 25 0 Christmas\n", 12, 24, 0, {}},
+      {"dated, negative lead", "14 0\n12 25 -1 Christmas\n", 12, 25, 0, {}},
+      {"dated of another month keeps the lead days",
+       "14 0\n12 20 3 a\n11 1 9 b\n12 25 c\n", 12, 22, 0, {{12, 25, "c\n"}}},
+      {"missing lead days carry over from the last record",
+       "14 0\nM 1 4 a\n12 26 b\n", 12, 22, 0, {{12, 26, "b\n"}}},
+      {"missing day keeps the candidate's day",
+       "14 0\nW 9 0 a\nM x\n", 12, 9, 0, {{KIND_MONTHLY, 9, "x\n"}}},
+      {"monthly for day 1 on 30 June", "14 0\nM 1 40 rent\n", 6, 30, 0, {}},
+      {"monthly for day 30 on 30 June", "14 0\nm 30 0 rent\n", 6, 30, 0, {{KIND_MONTHLY, 30, " rent\n"}}},
+      {"weekly day 8 on Friday", "14 0\nW 8 3 Gym\n", 6, 30, 5, {{KIND_WEEKLY, 8, " Gym\n"}}},
+      {"weekly day 8 on Saturday", "14 0\nw 8 3 Gym\n", 6, 30, 6, {{KIND_WEEKLY, 8, " Gym\n"}}},
+      {"weekly day 8 on Thursday", "14 0\nW 8 3 Gym\n", 6, 30, 4, {}},
+      {"one-time on its day", "14 0\nd12 20 0 Party\n", 12, 20, 0, {{12, 20, " Party\n"}}},
+      {"one-time the day after", "14 0\nd12 20 5 Party\n", 12, 21, 0, {}, 1},
+      {"one-time in another month", "14 0\nd12 20 5 Party\n", 11, 20, 0, {}},
+      {"one-time with a blank after d has month 0", "14 0\nd 12 20 0 Party\n", 12, 20, 0, {}},
+      {"urgent", "14 0\n*3 5 0 Call\n", 7, 1, 0, {{3, 5, "<Urgent> Call\n"}}},
+      {"urgent without a number", "14 0\n* 5 0 Call\n", 7, 1, 0, {{0, 5, "<Urgent> Call\n"}}},
+      {"comment holding a record", "14 0\n- 12 22 0 not me\n12 22 0 me\n", 12, 22, 0, {{12, 22, " me\n"}}},
+      {"long comment: its tail is read as words",
+       "14 0\n- " + std::string(78, 'x') + "12 22 0 tail\n", 12, 22, 0, {{12, 22, " tail\n"}}},
+      {"i word before a record", "14 0\nitem 12 22 0 x\n", 12, 22, 0, {{12, 22, " x\n"}}},
+      {"D and I are no keys", "14 0\nD12 22 0 x\nI 12 22 0 y\n", 12, 22, 0, {}},
+      {"blank lines between records", "14 0\n\n\n12 22 0 a\n\n  \n12 22 0 b\n", 12, 22, 0,
+       {{12, 22, " a\n"}, {12, 22, " b\n"}}},
+      {"last line without newline", "14 0\n12 22 0 last", 12, 22, 0, {{12, 22, " last"}}},
+      {"record behind the settings numbers", "14 0 12 22 0 x\n", 12, 22, 0, {{12, 22, " x\n"}}},
+      {"settings on two lines", "14\n0\n12 22 0 x\n", 12, 22, 0, {{12, 22, " x\n"}}},
+      {"numbers on following lines", "14 0\n12\n22\n0 split\n", 12, 22, 0, {{12, 22, " split\n"}}},
+      {"a missing number takes the next line as message",
+       "14 0\nM 22\nnext line\n", 12, 22, 0, {{KIND_MONTHLY, 22, "next line\n"}}},
+      {"CR LF line ends", "14 0\r\n12 22 0 a\r\n\r\nM 22 0 b\r\n", 12, 22, 0,
+       {{12, 22, " a\n"}, {KIND_MONTHLY, 22, " b\n"}}},
+      {"numbers at the end of the file leave an empty message", "14 0\nM 22 0", 12, 22, 0,
+       {{KIND_MONTHLY, 22, ""}}},
+  };
+  for (const SelectionCase& c : cases) {
+    const ReminderSelection s = read_file_content(c.file, c.month, c.day, c.weekday);
+    EXPECT_EQ(selected(s), c.expected) << c.name;
+    EXPECT_EQ(s.expired_count, c.expired) << c.name;
+    EXPECT_FALSE(s.fatal_message) << c.name;
+  }
+}
+
+TEST(SelectReminders, OneTimeRecordsAreNumberedInReadingOrder) {
+  const std::string file = "14 0\nd11 1 0 a\nd12 1 0 b\nd12 30 0 c\nd12 2 0 d\n12 1 0 e\n";
+  const ReminderSelection s = read_file_content(file, 12, 10);
+  EXPECT_EQ(s.done.expired, (std::vector<bool>{false, true, false, true}));
+  EXPECT_EQ(s.expired_count, 2);
+  // Each expired record from its key word to the end of its line.
+  ASSERT_EQ(s.done.expired_records.size(), 2u);
+  EXPECT_EQ(file.substr(s.done.expired_records[0].begin,
+                        s.done.expired_records[0].end - s.done.expired_records[0].begin),
+            "d12 1 0 b\n");
+  EXPECT_EQ(file.substr(s.done.expired_records[1].begin,
+                        s.done.expired_records[1].end - s.done.expired_records[1].begin),
+            "d12 2 0 d\n");
+}
+
+TEST(SelectReminders, LinePiecesHoldAtMost79Characters) {
+  // 79 characters before the newline: the text is those 79, and the rest of
+  // the line is read as words ("M 22 0 rest" here).
+  const std::string long_text = " " + std::string(78, 'a');
+  const ReminderSelection s = read_file_content("14 0\n12 22 0" + long_text + "M 22 0 rest\n", 12, 22);
+  EXPECT_EQ(selected(s), (std::vector<Selected>{{12, 22, long_text}, {KIND_MONTHLY, 22, " rest\n"}}));
+
+  // 78 characters and the newline still fit.
+  const std::string fits = " " + std::string(77, 'b') + "\n";
+  EXPECT_EQ(selected(read_file_content("14 0\n12 22 0" + fits, 12, 22)),
+            (std::vector<Selected>{{12, 22, fits}}));
+
+  // Characters, not bytes: 79 Chinese characters of three bytes each, never cut.
+  std::string chinese;
+  for (int i = 0; i < 79; ++i) chinese += "日";
+  const ReminderSelection c = read_file_content("14 0\n12 22 0" + chinese + "x\n", 12, 22);
+  ASSERT_GE(c.list.count, 1);
+  EXPECT_EQ(c.list.entries[0].text, chinese);
+}
+
+TEST(SelectReminders, WidestCountsScreenColumns) {
+  EXPECT_EQ(read_file_content("14 0\nM 1 0 abcdefgh\nM 1 0 ab\n", 12, 1).list.widest, 10);
+  EXPECT_EQ(read_file_content("14 0\nM 1 0 生日快乐\n", 12, 1).list.widest, 10);  // blank, 4 wide, newline
+  EXPECT_EQ(read_file_content("14 0\n*1 1 0 x\n", 12, 1).list.widest, 11);       // "<Urgent> x\n"
+  EXPECT_EQ(read_file_content("14 0\n", 12, 1).list.widest, 0);
+}
+
+TEST(SelectReminders, MoreThanTheListHoldsIsNoError) {
+  std::string file = "14 0\n";
+  for (int i = 0; i < 30; ++i) file += "M 5 0 item " + std::to_string(i) + "\n";
+  file += "d1 1 0 gone\n";
+  const ReminderSelection s = read_file_content(file, 1, 5);
+  EXPECT_EQ(s.list.count, MAX_REMINDERS);
+  EXPECT_EQ(s.list.entries[MAX_REMINDERS - 1].text, " item 19\n");
+  EXPECT_EQ(s.expired_count, 1);
+}
+
+TEST(SelectReminders, ThousandsOfOneTimeRecords) {
+  std::string file = "14 0\n";
+  for (int i = 0; i < 1500; ++i) file += "d3 " + std::to_string(1 + i % 28) + " 0 x\n";
+  const ReminderSelection s = read_file_content(file, 3, 15);
+  EXPECT_EQ(s.done.expired.size(), 1500u);
+  int expected_expired = 0;
+  for (int i = 0; i < 1500; ++i) expected_expired += 1 + i % 28 < 15;
+  EXPECT_EQ(s.expired_count, expected_expired);
+  EXPECT_EQ(s.done.expired_records.size(), static_cast<std::size_t>(expected_expired));
+}
+
+TEST(SelectReminders, Includes) {
+  TempDirectory dir;
+  write_file("work", "M 22 0 from work\ninclude more\nM 22 0 never read\n");
+  write_file("more", "d12 1 0 old\nM 22 0 from more");
+  const ReminderSelection s =
+      read_file_content("14 0\nM 22 0 first\ninclude work\nd12 1 0 behind the include\n", 12, 22);
+  EXPECT_EQ(selected(s), (std::vector<Selected>{{KIND_MONTHLY, 22, " first\n"},
+                                                {KIND_MONTHLY, 22, " from work\n"},
+                                                {KIND_MONTHLY, 22, " from more"}}));
+  // The expired record of the included file counts, but stands nowhere in the reminder file.
+  EXPECT_EQ(s.expired_count, 1);
+  EXPECT_EQ(s.done.expired, std::vector<bool>{true});
+  EXPECT_TRUE(s.done.expired_records.empty());
+
+  // "input" works alike; the name may stand on a later line.
+  EXPECT_EQ(selected(read_file_content("14 0\ninput\n\nmore\n", 12, 22)),
+            (std::vector<Selected>{{KIND_MONTHLY, 22, " from more"}}));
+  // A directive at the very end, without a name, ends the reading.
+  EXPECT_EQ(selected(read_file_content("14 0\nM 22 0 a\ninclude", 12, 22)),
+            (std::vector<Selected>{{KIND_MONTHLY, 22, " a\n"}}));
+}
+
+TEST(SelectReminders, IncludeFailures) {
+  TempDirectory dir;
+  write_file("self", "include self\n");
+  write_file("a", "include b\n");
+  write_file("b", "include a\n");
+  for (int i = 0; i < 40; ++i) write_file("chain" + std::to_string(i), "include chain" + std::to_string(i + 1) + "\n");
+  write_file("chain40", "M 1 0 deep\n");
+  std::filesystem::create_directory("folder");
+  const std::pair<std::string, std::string> cases[] = {
+      {"include missing\n", "include file not found\n"},
+      {"include folder\n", "include file not found\n"},
+      {"include " + std::string(100, 'n') + "\n", "include file not found\n"},
+      {"include self\n", "include loop: self\n"},
+      {"include a\n", "include loop: a\n"},
+      {"include chain0\n", "include loop: chain32\n"},
+  };
+  for (const auto& [records, message] : cases) {
+    const ReminderSelection s = read_file_content("14 0\n" + records, 1, 1);
+    EXPECT_EQ(s.fatal_message.value_or("(none)"), message) << records;
+  }
+}
+
+}  // namespace
+}  // namespace lunarcal
