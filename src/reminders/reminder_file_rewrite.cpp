@@ -79,16 +79,19 @@ std::optional<std::string> prune_reminder_file(const std::string& path, const st
   struct stat info {};
   if (stat(target.c_str(), &info) != 0) return warning_line("cannot read " + path + ": " + std::strerror(errno));
 
-  ReplacementFile new_file(target);
-  if (!new_file.create(info.st_mode, info.st_uid, info.st_gid) ||
-      !new_file.write_all(pruned_content(original, expired_records)) || !new_file.finish())
-    return warning_line(new_file.error());
+  // The backup first: once it is in place, the new reminder file follows. Each
+  // stays unnamed until it is complete on disk, so a run killed on the way
+  // leaves no stray file and the reminder file whole.
   ReplacementFile backup(backup_path);
   if (!backup.create(info.st_mode, info.st_uid, info.st_gid) || !backup.write_all(original) ||
       !backup.finish() || !backup.commit())
     return warning_line(backup.error());
   set_file_attribute(backup_path, FileAttribute::normal);
-  if (!new_file.commit()) return warning_line(new_file.error());
+  ReplacementFile new_file(target);
+  if (!new_file.create(info.st_mode, info.st_uid, info.st_gid) ||
+      !new_file.write_all(pruned_content(original, expired_records)) || !new_file.finish() ||
+      !new_file.commit())
+    return warning_line(new_file.error());
   set_file_attribute(path, FileAttribute::hidden);
   return std::nullopt;
 }

@@ -167,3 +167,50 @@ TEST(Run, TooFewDateArgumentsIsAUsageError) {
 
 }  // namespace
 }  // namespace lunarcal
+
+namespace lunarcal {
+namespace {
+
+TEST(Run, EndOfTheRunForTheReminderFile) {
+  {  // Nothing expired: the content is untouched and no backup is made.
+    TempDirectory dir;
+    run_in(dir, "14 0\nd6 20 0 later\n", {}, TYPICAL_CLOCK);
+    EXPECT_EQ(read_file("calendar"), "14 0\nd6 20 0 later\n");
+    EXPECT_EQ(directory_listing(), "calendar");
+  }
+  {  // No reminder file: nothing is created.
+    TempDirectory dir;
+    run_in(dir, std::nullopt, {}, TYPICAL_CLOCK);
+    EXPECT_EQ(directory_listing(), "");
+  }
+  {  // The expired record stands in an included file, which is never written; the
+     // unread one-time record behind the include line stays.
+    TempDirectory dir;
+    write_file("other", "d6 1 0 expired elsewhere\n");
+    const std::string calendar = "14 0\ninclude other\nd6 2 0 never read\n";
+    const RunResult result = run_in(dir, calendar, {}, TYPICAL_CLOCK);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(read_file("calendar"), calendar);
+    EXPECT_EQ(read_file("other"), "d6 1 0 expired elsewhere\n");
+    EXPECT_EQ(directory_listing(), "calendar other");
+  }
+}
+
+TEST(Run, IncludeErrorsEndTheRunBeforeTheReport) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"14 0\nd6 1 0 x\ninclude nowhere\n", "include file not found\n"},
+      {"14 0\nd6 1 0 x\ninclude calendar\n", "include loop: calendar\n"},
+  };
+  for (const auto& [calendar, message] : cases) {
+    TempDirectory dir;
+    const RunResult result = run_in(dir, calendar, {}, TYPICAL_CLOCK);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.host.out, message);
+    EXPECT_EQ(result.host.keys, 0);
+    EXPECT_EQ(read_file("calendar"), calendar);
+    EXPECT_EQ(directory_listing(), "calendar");
+  }
+}
+
+}  // namespace
+}  // namespace lunarcal
