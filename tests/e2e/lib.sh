@@ -1,0 +1,37 @@
+# Helpers of the end-to-end tests: a scratch directory per test, a frozen
+# clock, and checks that count failures.
+set -u
+LUNARCAL=${1:?usage: $0 path/to/lunarcal}
+LUNARCAL=$(readlink -f "$LUNARCAL")
+export TZ=UTC
+failures=0
+passes=0
+scratch_root=$(mktemp -d /tmp/lunarcal-e2e-XXXXXX)
+trap 'chmod -R u+w "$scratch_root" 2>/dev/null; rm -rf "$scratch_root"' EXIT
+
+# new_scratch NAME: makes and enters an empty directory.
+new_scratch() {
+  mkdir -p "$scratch_root/$1" && cd "$scratch_root/$1" || exit 1
+}
+
+# at "YYYY-MM-DD hh:mm:ss" CMD...: runs CMD with the clock frozen there.
+at() {
+  local when=$1
+  shift
+  faketime -f "$when" "$@"
+}
+
+# check NAME EXPECTED ACTUAL
+check() {
+  if [ "$2" == "$3" ]; then
+    passes=$((passes + 1))
+  else
+    failures=$((failures + 1))
+    printf 'FAIL %s\n  expected: %q\n  actual:   %q\n' "$1" "$2" "$3"
+  fi
+}
+
+finish() {
+  echo "$passes passed, $failures failed"
+  [ "$failures" -eq 0 ]
+}

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Pruning against real failures: a write cut short by a file size limit, a
+# run killed while it rewrites, a directory that refuses new files. The
+# reminder file must keep its old content and no stray file may remain.
+source "$(dirname "$0")/lib.sh"
+
+# make_calendar N: a reminder file of N records, every fourth an expired one-time record.
+make_calendar() {
+  awk -v n="$1" 'BEGIN { print "14 0"; for (i = 0; i < n; i++) {
+    if (i % 4 == 0) printf "d6 %d 0 one-time record %d\n", 1 + i % 14, i;
+    else printf "M %d 2 monthly record number %d\n", 1 + i % 28, i } }'
+}
+
+listing() { ls -A | tr '\n' ' ' | sed 's/ $//'; }
+
+new_scratch file-size-limit
+make_calendar 2000 > calendar
+cp calendar ../old
+prlimit --fsize=4096 "$LUNARCAL" 1995 6 15 </dev/null >out 2>err
+status=$?
+check "size limit: non-zero status" yes "$([ "$status" -ne 0 ] && echo yes || echo "no: $status")"
+check "size limit: old content" "$(cksum <../old)" "$(cksum <calendar)"
+check "size limit: one warning line naming the file" 1 "$(grep -c 'calendar.*File too large' err)"
+check "size limit: no stray file" "calendar err out" "$(listing)"
+
+# The finished result, to compare the killed runs with.
+new_scratch reference
+make_calendar 300000 > calendar
+cp calendar ../big-old
+"$LUNARCAL" 1995 6 15 </dev/null >/dev/null 2>&1
+cp calendar ../big-new
+
+for delay in 0.005 0.02 0.04 0.06 0.08 0.1 0.15 0.2 0.3; do
+  new_scratch "kill-$delay"
+  cp ../big-old calendar
+  "$LUNARCAL" 1995 6 15 </dev/null >/dev/null 2>&1 &
+  pid=$!
+  sleep "$delay"
+  kill -KILL "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  sum=$(cksum <calendar)
+  check "killed after ${delay}s: old or new content" yes \
+    "$([ "$sum" == "$(cksum <../big-old)" ] || [ "$sum" == "$(cksum <../big-new)" ] && echo yes || echo no)"
+  files=$(listing)
+  check "killed after ${delay}s: no stray file" yes \
+    "$([ "$files" == "calendar" ] || [ "$files" == "calendar calendar.bak" ] && echo yes || echo "no: $files")"
+  if [ -e calendar.bak ]; then
+    check "killed after ${delay}s: backup is whole" "$(cksum <../big-old)" "$(cksum <calendar.bak)"
+  fi
+done
+
+new_scratch immutable
+mkdir dir
+make_calendar 20 > dir/calendar
+cp dir/calendar old
+if [ "$(id -u)" -eq 0 ] && chattr +i dir 2>/dev/null; then
+  (cd dir && "$LUNARCAL" 1995 6 15 </dev/null >../out 2>../err)
+  status=$?
+  chattr -i dir
+  check "immutable directory: non-zero status" yes "$([ "$status" -ne 0 ] && echo yes || echo no)"
+  check "immutable directory: old content" "$(cksum <old)" "$(cksum <dir/calendar)"
+  check "immutable directory: warning" 1 "$(grep -c 'lunarcal: .*Operation not permitted' err)"
+  check "immutable directory: no stray file" "calendar" "$(cd dir && listing)"
+else
+  echo "skip: chattr +i needs root on a file system that has it"
+fi
+
+finish
