@@ -29,8 +29,13 @@ check "Mid-Autumn: report and three bells" \
 new_scratch memorial
 printf '14 0\n' > calendar
 start=$(date +%s%N)
-at "1995-06-04 08:00:00" "$LUNARCAL" >out < <(sleep 30)
+# Standard input stays open and silent: a key wait would hang.
+exec 3< <(exec sleep 30 >/dev/null 2>&1)
+silent_input=$!
+at "1995-06-04 08:00:00" "$LUNARCAL" >out <&3
 elapsed_ms=$((($(date +%s%N) - start) / 1000000))
+exec 3<&-
+kill "$silent_input" 2>/dev/null
 check "memorial: report and two bells" \
   "$(printf 'Solar : 06-04-1995;         Lunar : 05-07-1995;   Sunday\nLocal Time: 08:00:00.00;    Beijing Winter Time:  Sunday, 22:00:00.00\n\a\a')" \
   "$(cat out)"
