@@ -94,6 +94,7 @@ int run_lunarcal(const std::vector<std::string_view>& args, const ClockReading& 
   announce_memorial(console, date.month, date.day);
   announce_festival(console, summary->lunar_date.month, summary->lunar_date.day);
   flush_screen(console);
+  check_interrupted(console);  // a run ended by a signal prunes nothing
 
   if (reminder_file && !selection.done.expired_records.empty()) {
     const std::optional<std::string> warning =

@@ -17,6 +17,7 @@ inline constexpr std::int16_t DEFAULT_MINUTE_OFFSET = 0;
 // Runs with the arguments behind the program name at the clock reading `now`
 // and returns the exit status: 0, 1 after a fatal message or a failed
 // rewrite of the reminder file, 2 for a command line without its date.
+// Throws RunInterrupted when a signal ends the run; nothing is pruned then.
 int run_lunarcal(const std::vector<std::string_view>& args, const ClockReading& now, Console& console);
 
 // Writes `text` and a newline to standard output; the status that ends the run.

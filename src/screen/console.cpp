@@ -59,6 +59,8 @@ void print_stdout(Console& console, std::string_view text) {
     console.host.write_stdout(text);
 }
 
+void check_interrupted(Console& console) { console.host.check_interrupted(); }
+
 void print_stderr(Console& console, std::string_view text) {
   flush_screen(console);
   console.host.write_stderr(text);

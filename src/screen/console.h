@@ -33,6 +33,9 @@ void set_cursor_shape(Console& console, CursorShape shape);
 void print_stdout(Console& console, std::string_view text);
 void print_stderr(Console& console, std::string_view text);
 
+// Ends the run with RunInterrupted when a signal asked for it.
+void check_interrupted(Console& console);
+
 // Shows what changed on a cleared screen since the host last painted it.
 void flush_screen(Console& console);
 

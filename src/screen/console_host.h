@@ -31,6 +31,8 @@ class ConsoleHost {
   // Waits `milliseconds`. May throw RunInterrupted.
   virtual void pause_ms(std::uint16_t milliseconds) = 0;
   virtual void set_cursor_shape(CursorShape shape) = 0;
+  // Throws RunInterrupted when a signal has asked the run to end.
+  virtual void check_interrupted() {}
 };
 
 // Thrown by a wait that a signal ended; the run then stops and prunes nothing.

@@ -1,0 +1,154 @@
+#include "screen/terminal_host.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+
+#include "screen/key_decoder.h"
+#include "screen/stream_host.h"
+
+namespace lunarcal {
+namespace {
+
+// The signals that end a run; their handler only records the signal and
+// wakes the wait through a pipe.
+constexpr int ENDING_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
+volatile sig_atomic_t received_signal = 0;
+int wake_pipe[2] = {-1, -1};
+struct sigaction previous_actions[3];
+
+void on_ending_signal(int signal_number) {
+  const int saved_errno = errno;
+  received_signal = signal_number;
+  const char byte = 1;
+  [[maybe_unused]] const ssize_t ignored = write(wake_pipe[1], &byte, 1);
+  errno = saved_errno;
+}
+
+TerminalSize terminal_size() {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) return {};
+  return TerminalSize{size.ws_col, size.ws_row};
+}
+
+}  // namespace
+
+bool TerminalHost::usable() {
+  const char* term = std::getenv("TERM");
+  return isatty(STDOUT_FILENO) && term != nullptr && *term != '\0' && std::strcmp(term, "dumb") != 0;
+}
+
+TerminalHost::TerminalHost() {
+  if (pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) == 0) {
+    struct sigaction action {};
+    action.sa_handler = on_ending_signal;
+    sigemptyset(&action.sa_mask);
+    for (int i = 0; i < 3; ++i) sigaction(ENDING_SIGNALS[i], &action, &previous_actions[i]);
+  }
+  keys_from_terminal_ = isatty(STDIN_FILENO);
+  if (keys_from_terminal_ && tcgetattr(STDIN_FILENO, &saved_modes_) == 0) {
+    modes_saved_ = true;
+    termios raw = saved_modes_;
+    // Keys one at a time and unechoed; Ctrl-C still raises SIGINT.
+    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+  }
+}
+
+TerminalHost::~TerminalHost() { restore(); }
+
+void TerminalHost::restore() {
+  if (restored_) return;
+  restored_ = true;
+  write_fully(STDOUT_FILENO, "\x1b[0m\x1b[?25h");
+  if (modes_saved_) tcsetattr(STDIN_FILENO, TCSANOW, &saved_modes_);
+  if (wake_pipe[0] >= 0) {
+    for (int i = 0; i < 3; ++i) sigaction(ENDING_SIGNALS[i], &previous_actions[i], nullptr);
+    close(wake_pipe[0]);
+    close(wake_pipe[1]);
+    wake_pipe[0] = wake_pipe[1] = -1;
+  }
+}
+
+void TerminalHost::check_interrupted() {
+  if (received_signal != 0) throw RunInterrupted{received_signal};
+}
+
+void TerminalHost::write_stdout(std::string_view bytes) { write_fully(STDOUT_FILENO, bytes); }
+
+void TerminalHost::write_stderr(std::string_view bytes) { write_fully(STDERR_FILENO, bytes); }
+
+void TerminalHost::flow_text(std::string_view text, std::uint8_t attribute) {
+  // Colours end before each line end, so that no colour runs to the edge.
+  std::string out;
+  while (!text.empty()) {
+    const std::size_t newline = text.find('\n');
+    const std::string_view line = text.substr(0, newline);
+    if (!line.empty()) {
+      if (attribute != NORMAL_ATTRIBUTE) out += sgr_for_attribute(attribute);
+      out += line;
+      if (attribute != NORMAL_ATTRIBUTE) out += sgr_for_attribute(NORMAL_ATTRIBUTE);
+    }
+    if (newline == std::string_view::npos) break;
+    out += '\n';
+    text.remove_prefix(newline + 1);
+  }
+  write_fully(STDOUT_FILENO, out);
+}
+
+void TerminalHost::present(const TextConsole& console) {
+  write_fully(STDOUT_FILENO, paint_changes(console, shown_, terminal_size(), cursor_visible_));
+}
+
+bool TerminalHost::wait_for_input(int milliseconds) {
+  // Timeouts are left to poll() alone: a clock read here could be a faked one
+  // that never moves.
+  while (true) {
+    check_interrupted();
+    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wake_pipe[0], POLLIN, 0}};
+    const int ready = poll(fds, wake_pipe[0] >= 0 ? 2 : 1, milliseconds);
+    check_interrupted();
+    if (ready < 0 && errno == EINTR && milliseconds < 0) continue;
+    if (ready <= 0) return ready < 0 && errno != EINTR;  // a broken input ends the wait, never hangs it
+    if (fds[0].revents != 0) return true;
+  }
+}
+
+void TerminalHost::read_key() {
+  if (pending_keys_.empty() && !input_ended_) {
+    wait_for_input(-1);
+    char buffer[64];
+    const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+    if (n <= 0) input_ended_ = true;  // the end of the input counts as a key
+    if (n > 0) pending_keys_.assign(buffer, static_cast<std::size_t>(n));
+    // The rest of an escape sequence may follow a moment later.
+    if (pending_keys_ == "\x1b" && wait_for_input(30)) {
+      const ssize_t more = read(STDIN_FILENO, buffer, sizeof buffer);
+      if (more > 0) pending_keys_.append(buffer, static_cast<std::size_t>(more));
+    }
+  }
+  if (!pending_keys_.empty()) pending_keys_.erase(0, first_key_length(pending_keys_));
+  check_interrupted();
+}
+
+void TerminalHost::pause_ms(std::uint16_t milliseconds) {
+  check_interrupted();
+  pollfd fd{wake_pipe[0], POLLIN, 0};
+  poll(&fd, wake_pipe[0] >= 0 ? 1 : 0, milliseconds);
+  check_interrupted();
+}
+
+void TerminalHost::set_cursor_shape(CursorShape shape) {
+  cursor_visible_ = shape != HIDDEN_CURSOR;
+  write_fully(STDOUT_FILENO, cursor_visible_ ? "\x1b[?25h" : "\x1b[?25l");
+}
+
+}  // namespace lunarcal

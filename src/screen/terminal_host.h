@@ -1,0 +1,55 @@
+// The host on a real terminal: it paints the screen model with ANSI escapes
+// (see ansi_painter.h), reads keys in raw mode without echo, and restores the
+// terminal's modes, colours and cursor when the run ends, also by a signal.
+#pragma once
+
+#include <termios.h>
+
+#include <string>
+
+#include "screen/ansi_painter.h"
+#include "screen/console_host.h"
+
+namespace lunarcal {
+
+class TerminalHost : public ConsoleHost {
+ public:
+  // Takes over standard output, a terminal; keys come from standard input,
+  // a terminal or not.
+  TerminalHost();
+  ~TerminalHost() override;
+  TerminalHost(const TerminalHost&) = delete;
+  TerminalHost& operator=(const TerminalHost&) = delete;
+
+  // True when standard output is a terminal that can show the screen:
+  // TERM is set and not "dumb".
+  static bool usable();
+
+  bool stdout_is_screen() const override { return true; }
+  void write_stdout(std::string_view bytes) override;
+  void write_stderr(std::string_view bytes) override;
+  void flow_text(std::string_view text, std::uint8_t attribute) override;
+  void present(const TextConsole& console) override;
+  void read_key() override;
+  void pause_ms(std::uint16_t milliseconds) override;
+  void set_cursor_shape(CursorShape shape) override;
+
+  void check_interrupted() override;
+  // Puts the terminal back as it was; safe to call more than once.
+  void restore();
+
+ private:
+  // Waits up to `milliseconds` (-1: for ever) for a key byte; false on timeout.
+  bool wait_for_input(int milliseconds);
+
+  PaintedScreen shown_;
+  bool cursor_visible_ = true;
+  bool keys_from_terminal_ = false;
+  bool modes_saved_ = false;
+  bool input_ended_ = false;
+  bool restored_ = false;
+  termios saved_modes_{};
+  std::string pending_keys_;  // bytes read beyond the last key
+};
+
+}  // namespace lunarcal

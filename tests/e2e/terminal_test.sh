@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# The program on a real terminal: an 80x25 tmux pane, read with capture-pane.
+source "$(dirname "$0")/lib.sh"
+
+panes=0
+socket="lunarcal-test-$$-0"
+tmux_() { tmux -L "$socket" "$@"; }
+trap 'tmux_ kill-server 2>/dev/null; chmod -R u+w "$scratch_root" 2>/dev/null; rm -rf "$scratch_root"' EXIT
+
+# start_pane COMMAND: runs COMMAND in a fresh 80x25 pane in the current directory,
+# on a tmux server of its own.
+start_pane() {
+  tmux_ kill-server 2>/dev/null
+  panes=$((panes + 1))
+  socket="lunarcal-test-$$-$panes"
+  tmux_ -f /dev/null new-session -d -x 80 -y 25 -c "$PWD" "TERM=xterm-256color TZ=UTC; export TERM TZ; $1; echo EXIT=\$?; sleep 60"
+}
+screen_text() { tmux_ capture-pane -p 2>/dev/null; }
+screen_row() { screen_text | sed -n "$1p"; }
+screen_colours_row() { tmux_ capture-pane -p -e | sed -n "$1p"; }
+
+# wait_for TEXT: until the pane shows TEXT (5 s at most).
+wait_for() {
+  for _ in $(seq 50); do
+    screen_text | grep -qF -- "$1" && return 0
+    sleep 0.1
+  done
+  echo "timeout waiting for: $1"
+  screen_text | sed 's/^/  | /'
+  return 1
+}
+key() { tmux_ send-keys "${1:-Enter}"; }
+spaces() { printf '%*s' "$1" ''; }
+
+report_typical_1="Solar : 06-15-1995;         Lunar : 05-18-1995;   Thursday"
+report_typical_2="Local Time: 10:40:12.00;    Beijing Winter Time:  Friday, 00:40:12.00"
+
+# The box of the typical run: width 34 (widest text 19), height 9, window (23, 9, 57, 17).
+new_scratch box
+printf '14 0\n6 17 3 Mother'"'"'s birthday\nd6 10 0 Pay the bill\nM 15 0 Rent\n' > calendar
+start_pane "stty -g > modes-before; faketime -f '1995-06-15 10:40:12' '$LUNARCAL'; stty -g > modes-after"
+wait_for "Today is Jun. 15"
+check "box: title at column 31 of row 11" "$(spaces 30)Today is Jun. 15" "$(screen_row 11)"
+check "box: first entry at column 25 of row 14" "$(spaces 24)Jun. 17:  Mother's birthday" "$(screen_row 14)"
+check "box: second entry on row 15" "$(spaces 24)It is 15th. Rent" "$(screen_row 15)"
+check "box: entries yellow on blue" yes \
+  "$(screen_colours_row 14 | grep -qE $'\e\\[44m.*\e\\[93mJun. 17' && echo yes || echo no)"
+check "box: blue from column 23 to 57" "$(spaces 22)" "$(screen_colours_row 9 | sed 's/\x1b\[[0-9;]*m//g' | cut -c1-22)"
+key
+wait_for "EXIT="
+check "after the key: report on row 1" "$report_typical_1" "$(screen_row 1)"
+check "after the key: report on row 2" "$report_typical_2" "$(screen_row 2)"
+check "after the key: nothing else" "EXIT=0" "$(screen_row 3)"
+check "modes restored after a normal run" "$(cat modes-before)" "$(cat modes-after)"
+check "box: pruned" $'14 0\n6 17 3 Mother\'s birthday\nM 15 0 Rent' "$(cat calendar)"
+
+# Ctrl-C while the box waits: modes restored, nothing pruned.
+new_scratch interrupt
+printf '14 0\nd6 10 0 Pay the bill\nM 15 0 Rent\n' > calendar
+cp calendar before
+start_pane "trap 'echo caught' INT; stty -g > modes-before; faketime -f '1995-06-15 10:40:12' '$LUNARCAL'; echo \$? > status; stty -g > modes-after"
+wait_for "Today is Jun. 15"
+key C-c
+wait_for "EXIT="
+check "Ctrl-C: status of SIGINT" "130" "$(cat status)"
+check "Ctrl-C: modes restored" "$(cat modes-before)" "$(cat modes-after)"
+check "Ctrl-C: nothing pruned" "$(cat before)" "$(cat calendar)"
+check "Ctrl-C: no backup" "before calendar modes-after modes-before status" "$(ls -A | sort | tr '\n' ' ' | sed 's/ $//')"
+
+# Mid-Autumn: the prompt two rows under the report, then both banners.
+new_scratch mid-autumn
+printf '14 0\n' > calendar
+start_pane "clear; echo one; echo two; faketime -f '1995-06-15 10:40:12' '$LUNARCAL' -i 1995 8 15"
+wait_for "Guess what"
+check "Mid-Autumn: report under the earlier lines" \
+  "Solar : 09-09-1995;         Lunar : 08-15-1995;   Saturday" "$(screen_row 3)"
+check "Mid-Autumn: two blank rows" "|" "$(screen_row 5)|$(screen_row 6)"
+check "Mid-Autumn: prompt" "Guess what the chinese festival is today?" "$(screen_row 7)"
+check "Mid-Autumn: prompt's second line" \
+  "Hit [RET] to see the answer and hit again to continue." "$(screen_row 8)"
+key
+wait_for "Mid-Autumn Festival!!"
+check "Mid-Autumn: first banner at column 29 of row 13" "$(spaces 28)Mid-Autumn Festival!!" "$(screen_row 13 | sed 's/ *$//')"
+key
+wait_for "Enjoy the Full Moon!!!"
+key
+wait_for "EXIT="
+check "Mid-Autumn: screen left blank" "EXIT=0" "$(screen_text | grep -v '^$')"
+
+# The memorial: the mourning line stays three seconds, then the banner waits.
+new_scratch memorial
+printf '14 0\n' > calendar
+start_pane "clear; faketime -f '1995-06-04 08:00:00' '$LUNARCAL'"
+wait_for "Let's mourn"
+check "memorial: mourning line two rows under the report" \
+  "Let's mourn our brothers and sisters for a second." "$(screen_row 5)"
+check "memorial: black on red" yes "$(screen_colours_row 5 | grep -q $'\e\\[30m\e\\[41mLet' && echo yes || echo no)"
+wait_for "Do you remember"
+check "memorial: banner text from column 14 of row 13" \
+  "$(spaces 13)Do you remember the black day and the red square?!" "$(screen_row 13 | sed 's/ *$//')"
+key
+wait_for "EXIT="
+
+# A Chinese reminder is shown intact.
+new_scratch chinese
+printf '14 0\nM 15 0 生日快乐 party\n' > calendar
+start_pane "faketime -f '1995-06-15 10:40:12' '$LUNARCAL'"
+wait_for "party"
+check "Chinese reminder intact" "It is 15th. 生日快乐 party" "$(screen_text | grep -o 'It is.*party')"
+key
+wait_for "EXIT="
+
+finish
