@@ -13,7 +13,11 @@ namespace lunarcal {
 class RecordingHost : public ConsoleHost {
  public:
   bool stdout_is_screen() const override { return stdout_on_screen; }
-  void write_stdout(std::string_view bytes) override { out += bytes; }
+  void write_stdout(std::string_view bytes) override {
+    out += bytes;
+    for (const char ch : bytes)
+      if (ch == '\a') events.push_back("bell");
+  }
   void write_stderr(std::string_view bytes) override { err += bytes; }
   void flow_text(std::string_view text, std::uint8_t) override { flowed += text; }
   void present(const TextConsole& console) override { last_presented = console; }
@@ -24,6 +28,7 @@ class RecordingHost : public ConsoleHost {
   }
   void pause_ms(std::uint16_t milliseconds) override {
     pauses.push_back(milliseconds);
+    screens_at_pauses.push_back(last_presented);
     events.push_back("pause " + std::to_string(milliseconds));
   }
   void set_cursor_shape(CursorShape shape) override { shapes.push_back(shape); }
@@ -37,7 +42,8 @@ class RecordingHost : public ConsoleHost {
   std::vector<std::string> events;
   std::vector<CursorShape> shapes;
   TextConsole last_presented;
-  std::vector<TextConsole> screens_at_keys;  // what the screen showed at each key wait
+  std::vector<TextConsole> screens_at_keys;    // what the screen showed at each key wait
+  std::vector<TextConsole> screens_at_pauses;  // and at each pause
 };
 
 // A console on a recording host, as tests use it.
