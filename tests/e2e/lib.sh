@@ -4,6 +4,8 @@ set -u
 LUNARCAL=${1:?usage: $0 path/to/lunarcal}
 LUNARCAL=$(readlink -f "$LUNARCAL")
 export TZ=UTC
+# faketime preloads itself ahead of the sanitizer runtime of a sanitized build.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
 failures=0
 passes=0
 scratch_root=$(mktemp -d /tmp/lunarcal-e2e-XXXXXX)
