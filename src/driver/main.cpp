@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
     return lunarcal::run_lunarcal(args, now, console);
   } catch (const lunarcal::RunInterrupted& interrupted) {
     // Put the terminal back, then end by the signal as if it had not been caught.
-    if (terminal) terminal->restore();
+    if (terminal) terminal->restore(lunarcal::TerminalHost::Ending::interrupted);
     std::signal(interrupted.signal_number, SIG_DFL);
     std::raise(interrupted.signal_number);
     return 128 + interrupted.signal_number;

@@ -65,9 +65,10 @@ TerminalHost::TerminalHost() {
 
 TerminalHost::~TerminalHost() { restore(); }
 
-void TerminalHost::restore() {
+void TerminalHost::restore(Ending ending) {
   if (restored_) return;
   restored_ = true;
+  if (ending == Ending::interrupted && shown_.started) write_fully(STDOUT_FILENO, "\x1b[0m\x1b[H\x1b[2J");
   write_fully(STDOUT_FILENO, "\x1b[0m\x1b[?25h");
   if (modes_saved_) tcsetattr(STDIN_FILENO, TCSANOW, &saved_modes_);
   if (wake_pipe[0] >= 0) {

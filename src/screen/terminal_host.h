@@ -35,14 +35,16 @@ class TerminalHost : public ConsoleHost {
   void set_cursor_shape(CursorShape shape) override;
 
   void check_interrupted() override;
-  // Puts the terminal back as it was; safe to call more than once.
-  void restore();
+  // Puts the terminal back as it was; safe to call more than once. A run
+  // that a signal ends leaves a clean screen rather than a box in mid-air.
+  enum class Ending { normal, interrupted };
+  void restore(Ending ending = Ending::normal);
 
  private:
   // Waits up to `milliseconds` (-1: for ever) for a key byte; false on timeout.
   bool wait_for_input(int milliseconds);
 
-  PaintedScreen shown_;
+  PaintedScreen shown_;  // started once the first page was painted
   bool cursor_visible_ = true;
   bool keys_from_terminal_ = false;
   bool modes_saved_ = false;

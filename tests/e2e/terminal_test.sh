@@ -63,6 +63,7 @@ wait_for "Today is Jun. 15"
 key C-c
 wait_for "EXIT="
 check "Ctrl-C: status of SIGINT" "130" "$(cat status)"
+check "Ctrl-C: the box is gone" "" "$(screen_text | grep -F 'Today is')"
 check "Ctrl-C: modes restored" "$(cat modes-before)" "$(cat modes-after)"
 check "Ctrl-C: nothing pruned" "$(cat before)" "$(cat calendar)"
 check "Ctrl-C: no backup" "before calendar modes-after modes-before status" "$(ls -A | sort | tr '\n' ' ' | sed 's/ $//')"

@@ -1,0 +1,72 @@
+// Reading, selecting and pruning generated reminder files of 1,000 to
+// 1,000,000 records: the whole work of a run on its reminder file.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "reminders/file_contents.h"
+#include "reminders/reminder_file_rewrite.h"
+#include "reminders/reminder_input.h"
+#include "reminders/reminder_selection.h"
+
+namespace {
+
+// A reminder file of `records` records of every kind, one in eight a
+// one-time record that has expired on 15 June.
+std::string generated_file(int records) {
+  std::string file = "14 0\n";
+  for (int i = 0; i < records; ++i) {
+    const std::string n = std::to_string(i);
+    switch (i % 8) {
+      case 0: file += "d6 " + std::to_string(1 + i % 14) + " 0 one-time record " + n + "\n"; break;
+      case 1: file += "6 " + std::to_string(1 + i % 30) + " 3 dated record " + n + "\n"; break;
+      case 2: file += "M " + std::to_string(1 + i % 28) + " 1 monthly record " + n + "\n"; break;
+      case 3: file += "W " + std::to_string(i % 7) + " 0 weekly record " + n + "\n"; break;
+      case 4: file += "- a comment line " + n + "\n"; break;
+      case 5: file += "d7 " + std::to_string(1 + i % 28) + " 2 next month " + n + "\n"; break;
+      case 6: file += "12 25 3 another month " + n + "\n"; break;
+      default: file += "d6 " + std::to_string(16 + i % 14) + " 0 still to come " + n + "\n"; break;
+    }
+  }
+  return file;
+}
+
+void write_calendar(const std::string& content) {
+  std::ofstream("calendar", std::ios::binary | std::ios::trunc) << content;
+}
+
+void BM_ReadSelectAndPrune(benchmark::State& state) {
+  const std::string content = generated_file(static_cast<int>(state.range(0)));
+  char scratch[] = "/tmp/lunarcal-bench-XXXXXX";
+  if (mkdtemp(scratch) == nullptr) return state.SkipWithError("mkdtemp failed");
+  const auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(scratch);
+  for (auto _ : state) {
+    state.PauseTiming();
+    write_calendar(content);
+    state.ResumeTiming();
+    std::optional<lunarcal::FileContents> file = lunarcal::read_file_contents("calendar");
+    lunarcal::ReminderInput input{std::move(file->bytes)};
+    std::int16_t hour = 0, minute = 0;
+    if (lunarcal::read_number(input, hour)) lunarcal::read_number(input, minute);
+    const lunarcal::ReminderSelection selection = lunarcal::read_reminders(input, file->identity, 6, 15, 4);
+    const auto warning = lunarcal::prune_reminder_file("calendar", "calendar.bak", input.content,
+                                                       selection.done.expired_records);
+    if (warning) state.SkipWithError(warning->c_str());
+    benchmark::DoNotOptimize(selection.expired_count);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(content.size()));
+  state.counters["file_MB"] = static_cast<double>(content.size()) / 1e6;
+  std::filesystem::current_path(previous);
+  std::filesystem::remove_all(scratch);
+}
+
+BENCHMARK(BM_ReadSelectAndPrune)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
