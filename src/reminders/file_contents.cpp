@@ -8,6 +8,36 @@
 
 namespace lunarcal {
 
+std::optional<bool> file_holds(const std::string& path, std::string_view expected) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::optional<bool> same = true;
+  char buffer[1 << 16];
+  std::size_t compared = 0;
+  while (true) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      same = std::nullopt;
+      break;
+    }
+    if (n == 0) {
+      same = compared == expected.size();
+      break;
+    }
+    const auto length = static_cast<std::size_t>(n);
+    if (compared + length > expected.size() || expected.compare(compared, length, std::string_view(buffer, length)) != 0) {
+      same = false;
+      break;
+    }
+    compared += length;
+  }
+  const int saved = errno;
+  close(fd);
+  errno = saved;
+  return same;
+}
+
 std::optional<FileContents> read_file_contents(const std::string& path) {
   // Non-blocking, so that opening a named pipe does not wait for a writer.
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -21,11 +51,13 @@ std::optional<FileContents> read_file_contents(const std::string& path) {
   } else {
     FileContents contents;
     contents.identity = FileIdentity{info.st_dev, info.st_ino};
-    contents.bytes.resize(static_cast<std::size_t>(info.st_size));
+    // One byte more than the file holds, so that its end is read without
+    // growing the buffer; it grows only for a file that grows meanwhile.
+    contents.bytes.resize(static_cast<std::size_t>(info.st_size) + 1);
     std::size_t filled = 0;
     bool failed = false;
     while (true) {
-      if (filled == contents.bytes.size()) contents.bytes.resize(filled + 4096 + filled / 2);  // it grew
+      if (filled == contents.bytes.size()) contents.bytes.resize(filled + filled / 2 + 4096);
       const ssize_t n = read(fd, contents.bytes.data() + filled, contents.bytes.size() - filled);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) {

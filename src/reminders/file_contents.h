@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace lunarcal {
 
@@ -24,5 +25,9 @@ struct FileContents {
 // opened or read or is no regular file (a directory, a device or a pipe,
 // which could block the run or never end). errno tells why.
 std::optional<FileContents> read_file_contents(const std::string& path);
+
+// Whether the file at `path` holds exactly `expected`, read piece by piece;
+// empty when it cannot be read (errno tells why).
+std::optional<bool> file_holds(const std::string& path, std::string_view expected);
 
 }  // namespace lunarcal

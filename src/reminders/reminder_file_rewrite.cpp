@@ -73,9 +73,9 @@ std::optional<std::string> prune_reminder_file(const std::string& path, const st
       return warning_line("cannot follow " + path + ": " + std::strerror(errno));
     target = resolved;
   }
-  const std::optional<FileContents> current = read_file_contents(target);
-  if (!current) return warning_line("cannot read " + path + ": " + std::strerror(errno));
-  if (current->bytes != original) return warning_line(path + " changed during the run; not pruned");
+  const std::optional<bool> unchanged = file_holds(target, original);
+  if (!unchanged) return warning_line("cannot read " + path + ": " + std::strerror(errno));
+  if (!*unchanged) return warning_line(path + " changed during the run; not pruned");
   struct stat info {};
   if (stat(target.c_str(), &info) != 0) return warning_line("cannot read " + path + ": " + std::strerror(errno));
 
