@@ -15,11 +15,6 @@
 namespace lunarcal {
 namespace {
 
-struct ByteRange {
-  std::size_t begin;
-  std::size_t end;
-};
-
 // The bytes that removing the record at `span` takes out of `content`.
 ByteRange removed_range(std::string_view content, const RecordSpan& span) {
   std::size_t end = span.end;
@@ -44,20 +39,31 @@ std::string warning_line(const std::string& text) { return "lunarcal: " + text +
 
 }  // namespace
 
-std::string pruned_content(std::string_view content, const std::vector<RecordSpan>& expired_records) {
+std::vector<ByteRange> removed_ranges(std::string_view content, const std::vector<RecordSpan>& expired_records) {
   std::vector<ByteRange> ranges;
   ranges.reserve(expired_records.size());
   for (const RecordSpan& span : expired_records) ranges.push_back(removed_range(content, span));
   std::sort(ranges.begin(), ranges.end(), [](const ByteRange& a, const ByteRange& b) { return a.begin < b.begin; });
+  // A record whose long message was cut may share its line with records read from the cut.
+  std::vector<ByteRange> merged;
+  for (const ByteRange& range : ranges) {
+    if (!merged.empty() && range.begin <= merged.back().end)
+      merged.back().end = std::max(merged.back().end, range.end);
+    else
+      merged.push_back(range);
+  }
+  return merged;
+}
 
+std::string pruned_content(std::string_view content, const std::vector<RecordSpan>& expired_records) {
   std::string pruned;
   pruned.reserve(content.size());
   std::size_t kept_from = 0;
-  for (const ByteRange& range : ranges) {
-    if (range.begin > kept_from) pruned.append(content.substr(kept_from, range.begin - kept_from));
-    kept_from = std::max(kept_from, range.end);
+  for (const ByteRange& range : removed_ranges(content, expired_records)) {
+    pruned.append(content.substr(kept_from, range.begin - kept_from));
+    kept_from = range.end;
   }
-  if (kept_from < content.size()) pruned.append(content.substr(kept_from));
+  pruned.append(content.substr(kept_from));
   return pruned;
 }
 

@@ -14,6 +14,13 @@ namespace lunarcal {
 inline constexpr const char* REMINDER_FILE_NAME = "calendar";
 inline constexpr const char* BACKUP_FILE_NAME = "calendar.bak";
 
+// The bytes that pruning takes out of `content`: sorted, apart, in bytes.
+struct ByteRange {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+};
+std::vector<ByteRange> removed_ranges(std::string_view content, const std::vector<RecordSpan>& expired_records);
+
 // `content` less the expired records. A record goes with its whole lines,
 // from its key word to the end of its message, also where a long message
 // was read in pieces; text before the key word on its line stays, and so
