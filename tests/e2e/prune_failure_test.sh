@@ -49,6 +49,29 @@ for delay in 0.005 0.02 0.04 0.06 0.08 0.1 0.15 0.2 0.3; do
   fi
 done
 
+new_scratch backup-is-a-directory
+make_calendar 20 > calendar
+cp calendar ../backup-old
+mkdir calendar.bak
+"$LUNARCAL" 1995 6 15 </dev/null >out 2>err
+check "backup name taken by a directory: non-zero status" yes "$([ $? -ne 0 ] && echo yes || echo no)"
+check "backup name taken by a directory: old content" "$(cksum <../backup-old)" "$(cksum <calendar)"
+check "backup name taken by a directory: warning" 1 "$(grep -c '^lunarcal: .*calendar.bak.*Is a directory$' err)"
+check "backup name taken by a directory: no stray file" "calendar calendar.bak err out" "$(listing)"
+check "backup name taken by a directory: it stays empty" "" "$(ls -A calendar.bak)"
+
+new_scratch symbolic-link
+mkdir notes
+make_calendar 20 > notes/reminders
+cp notes/reminders ../link-old
+ln -s notes/reminders calendar
+"$LUNARCAL" 1995 6 15 </dev/null >out 2>err
+check "symbolic link: status" 0 $?
+check "symbolic link: stays a link" "notes/reminders" "$(readlink calendar)"
+check "symbolic link: its file pruned" "$(grep -v '^d6 [0-9] \|^d6 1[0-4] ' ../link-old | cksum)" "$(cksum <notes/reminders)"
+check "symbolic link: backup of the old content" "$(cksum <../link-old)" "$(cksum <calendar.bak)"
+check "symbolic link: no stray file" "reminders" "$(cd notes && listing)"
+
 new_scratch immutable
 mkdir dir
 make_calendar 20 > dir/calendar

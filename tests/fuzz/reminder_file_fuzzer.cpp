@@ -78,12 +78,19 @@ void check_pruning(std::string_view content, const lunarcal::ReminderSelection& 
   }
 }
 
+char scratch[] = "/tmp/lunarcal-fuzz-XXXXXX";
+
+void remove_scratch() {
+  for (const char* name : {"a", "b", "self"}) unlink((std::string(scratch) + "/" + name).c_str());
+  rmdir(scratch);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // Included files resolve in a scratch directory of their own.
-  char scratch[] = "/tmp/lunarcal-fuzz-XXXXXX";
   if (mkdtemp(scratch) == nullptr || chdir(scratch) != 0) std::abort();
+  std::atexit(remove_scratch);
   write_file("a", "M 1 0 from a\nd1 1 0 old in a\ninclude b\n");
   write_file("b", "W 0 6 from b\n");
   write_file("self", "include self\n");
