@@ -95,7 +95,12 @@ void TerminalHost::flow_text(std::string_view text, std::uint8_t attribute) {
     const std::string_view line = text.substr(0, newline);
     if (!line.empty()) {
       if (attribute != NORMAL_ATTRIBUTE) out += sgr_for_attribute(attribute);
-      out += line;
+      // A name from the reminder file may hold control characters; none reach
+      // the terminal but the bell.
+      for (const char ch : line) {
+        const auto byte = static_cast<unsigned char>(ch);
+        out += (byte < 0x20 && ch != '\a' && ch != '\t') || byte == 0x7F ? '?' : ch;
+      }
       if (attribute != NORMAL_ATTRIBUTE) out += sgr_for_attribute(NORMAL_ATTRIBUTE);
     }
     if (newline == std::string_view::npos) break;
