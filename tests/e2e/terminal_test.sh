@@ -111,4 +111,14 @@ check "Chinese reminder intact" "It is 15th. 生日快乐 party" "$(screen_text 
 key
 wait_for "EXIT="
 
+# A file name from the reminder file sends no escape sequence to the terminal.
+new_scratch escape-in-a-name
+name=$(printf '\033[2Jx')
+printf 'include %s\n' "$name" > "$name"
+printf '14 0\ninclude %s\n' "$name" > calendar
+start_pane "clear; echo before; '$LUNARCAL'"
+wait_for "EXIT="
+check "escape in a name: the screen is not cleared" "before" "$(screen_row 1)"
+check "escape in a name: shown harmless" "include loop: ?[2Jx" "$(screen_row 2)"
+
 finish
