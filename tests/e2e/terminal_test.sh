@@ -111,6 +111,14 @@ check "Chinese reminder intact" "It is 15th. 生日快乐 party" "$(screen_text 
 key
 wait_for "EXIT="
 
+# With TERM=dumb the terminal is treated as none: no box, no key wait.
+new_scratch dumb
+printf '14 0\nM 15 0 Rent\n' > calendar
+start_pane "clear; TERM=dumb faketime -f '1995-06-15 10:40:12' '$LUNARCAL'"
+wait_for "EXIT="
+check "TERM=dumb: the report alone, no box" "$report_typical_1|$report_typical_2|EXIT=0" \
+  "$(screen_row 1)|$(screen_row 2)|$(screen_row 3)"
+
 # A file name from the reminder file sends no escape sequence to the terminal.
 new_scratch escape-in-a-name
 name=$(printf '\033[2Jx')
