@@ -52,7 +52,7 @@ void BM_ReadSelectAndPrune(benchmark::State& state) {
     std::optional<lunarcal::FileContents> file = lunarcal::read_file_contents("calendar");
     lunarcal::ReminderInput input{std::move(file->bytes)};
     std::int16_t hour = 0, minute = 0;
-    if (lunarcal::read_number(input, hour)) lunarcal::read_number(input, minute);
+    lunarcal::read_settings_numbers(input, hour, minute);
     const lunarcal::ReminderSelection selection = lunarcal::read_reminders(input, file->identity, 6, 15, 4);
     const auto warning = lunarcal::prune_reminder_file("calendar", "calendar.bak", input.content,
                                                        selection.done.expired_records);

@@ -24,13 +24,12 @@ struct OpenReminderFile {
   FileIdentity identity;
 };
 
-// Opens the reminder file and reads the hour and minute offsets from its head
-// as "%d %d" would: a missing number and all after it keep their value.
+// Opens the reminder file and reads the hour and minute offsets from its head.
 std::optional<OpenReminderFile> open_reminder_file(ClockSettings& settings) {
   std::optional<FileContents> file = read_file_contents(REMINDER_FILE_NAME);
   if (!file) return std::nullopt;
   OpenReminderFile open{ReminderInput{std::move(file->bytes)}, file->identity};
-  if (read_number(open.input, settings.hour_offset)) read_number(open.input, settings.minute_offset);
+  read_settings_numbers(open.input, settings.hour_offset, settings.minute_offset);
   return open;
 }
 

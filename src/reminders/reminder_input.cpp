@@ -71,4 +71,8 @@ bool read_line_piece(ReminderInput& input, LinePiece& piece) {
   return true;
 }
 
+void read_settings_numbers(ReminderInput& input, std::int16_t& hour_offset, std::int16_t& minute_offset) {
+  if (read_number(input, hour_offset)) read_number(input, minute_offset);
+}
+
 }  // namespace lunarcal

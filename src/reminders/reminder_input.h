@@ -46,4 +46,9 @@ bool read_number(ReminderInput& input, std::int16_t& target);
 // Reads a line piece. Returns false, with `piece` unchanged, at the end.
 bool read_line_piece(ReminderInput& input, LinePiece& piece);
 
+// Reads the two settings numbers at the head of the reminder file as "%d %d"
+// would: a missing number and all after it keep their value. The input is
+// left right behind what was read, where the records begin.
+void read_settings_numbers(ReminderInput& input, std::int16_t& hour_offset, std::int16_t& minute_offset);
+
 }  // namespace lunarcal

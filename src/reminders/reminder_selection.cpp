@@ -146,14 +146,16 @@ class ReminderReader {
       return;
     }
     chain_.push_back(file->identity);
-    included_ = std::make_unique<ReminderInput>();
-    included_->content = std::move(file->bytes);
-    input_ = included_.get();
+    included_.push_back(std::make_unique<ReminderInput>());
+    included_.back()->content = std::move(file->bytes);
+    input_ = included_.back().get();
   }
 
   ReminderInput& reminder_file_;
   ReminderInput* input_;
-  std::unique_ptr<ReminderInput> included_;  // the last included file, read from then on
+  // The included files; the last is read from then on. All stay in memory
+  // until the reading ends, since words and pieces read earlier look into them.
+  std::vector<std::unique_ptr<ReminderInput>> included_;
   std::vector<FileIdentity> chain_;
   const std::int16_t month_;
   const std::int16_t day_;

@@ -104,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto weekday = static_cast<std::int16_t>(data[2] % 7);
   lunarcal::ReminderInput input{std::string(reinterpret_cast<const char*>(data) + 3, size - 3)};
   std::int16_t hour_offset = 0, minute_offset = 0;
-  if (lunarcal::read_number(input, hour_offset)) lunarcal::read_number(input, minute_offset);
+  lunarcal::read_settings_numbers(input, hour_offset, minute_offset);
   const lunarcal::ReminderSelection selection =
       lunarcal::read_reminders(input, lunarcal::FileIdentity{}, month, day, weekday);
   if (selection.list.count < 0 || selection.list.count > lunarcal::MAX_REMINDERS) fail("too many reminders");

@@ -17,7 +17,7 @@ namespace {
 std::string pruned(const std::string& content, int month, int day) {
   ReminderInput input{content};
   std::int16_t hour = 0, minute = 0;
-  if (read_number(input, hour)) read_number(input, minute);
+  read_settings_numbers(input, hour, minute);
   const ReminderSelection s = read_reminders(input, FileIdentity{}, static_cast<std::int16_t>(month),
                                              static_cast<std::int16_t>(day), 0);
   return pruned_content(content, s.done.expired_records);
@@ -80,7 +80,7 @@ class PruneReminderFile : public ::testing::Test {
   std::optional<std::string> prune() {
     ReminderInput input{read_file("calendar")};
     std::int16_t hour = 0, minute = 0;
-    if (read_number(input, hour)) read_number(input, minute);
+    read_settings_numbers(input, hour, minute);
     const ReminderSelection s = read_reminders(input, FileIdentity{}, 6, 15, 0);
     return prune_reminder_file("calendar", "calendar.bak", input.content, s.done.expired_records);
   }

@@ -25,7 +25,7 @@ struct Selected {
 ReminderSelection read_file_content(const std::string& content, int month, int day, int weekday = 0) {
   ReminderInput input{content};
   std::int16_t hour_offset = 0, minute_offset = 0;
-  if (read_number(input, hour_offset)) read_number(input, minute_offset);
+  read_settings_numbers(input, hour_offset, minute_offset);
   return read_reminders(input, FileIdentity{}, static_cast<std::int16_t>(month),
                         static_cast<std::int16_t>(day), static_cast<std::int16_t>(weekday));
 }
