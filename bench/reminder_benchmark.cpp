@@ -10,8 +10,7 @@
 
 #include "reminders/file_contents.h"
 #include "reminders/reminder_file_rewrite.h"
-#include "reminders/reminder_input.h"
-#include "reminders/reminder_selection.h"
+#include "support/reminder_reading.h"
 
 namespace {
 
@@ -49,15 +48,16 @@ void BM_ReadSelectAndPrune(benchmark::State& state) {
     state.PauseTiming();
     write_calendar(content);
     state.ResumeTiming();
-    std::optional<lunarcal::FileContents> file = lunarcal::read_file_contents("calendar");
-    lunarcal::ReminderInput input{std::move(file->bytes)};
-    std::int16_t hour = 0, minute = 0;
-    lunarcal::read_settings_numbers(input, hour, minute);
-    const lunarcal::ReminderSelection selection = lunarcal::read_reminders(input, file->identity, 6, 15, 4);
-    const auto warning = lunarcal::prune_reminder_file("calendar", "calendar.bak", input.content,
-                                                       selection.done.expired_records);
+    const lunarcal::DiskFileReader disk;
+    std::optional<lunarcal::FileContents> file = disk.load("calendar").contents;
+    const lunarcal::ReminderFileReading reading =
+        lunarcal::read_reminder_file(std::move(file->bytes), lunarcal::ReportDay{{1995, 6, 15}, 4}, disk);
+    const std::string& content = reading.input.content;
+    const auto warning = lunarcal::prune_reminder_file(
+        "calendar", "calendar.bak", content,
+        lunarcal::kept_ranges(content, lunarcal::expired_records(reading.selection.done)));
     if (warning) state.SkipWithError(warning->c_str());
-    benchmark::DoNotOptimize(selection.expired_count);
+    benchmark::DoNotOptimize(reading.selection.done.size());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(content.size()));
   state.counters["file_MB"] = static_cast<double>(content.size()) / 1e6;

@@ -73,10 +73,9 @@ constexpr LunarYearLayout decode_lunar_year(int year_index) {
   return layout;
 }
 
-// The day total of the year `year_index`: 353 to 355, or 383 to 385 with a
-// leap month. Preconditions: year_index is in [0, LUNAR_YEAR_COUNT).
-constexpr std::int16_t lunar_year_total(int year_index) {
-  const LunarYearRecord record = LUNAR_YEAR_TABLE[year_index];
+// The days of the year that `record` describes: 353 to 355, or 383 to 385
+// with a leap month.
+constexpr std::int16_t record_day_total(LunarYearRecord record) {
   int total = 0;
   if ((record & 0xF) != 0) total += LUNAR_MONTH_DAYS[(record >> 16) & 1];
   for (int bit = 4; bit <= 15; ++bit) total += LUNAR_MONTH_DAYS[(record >> bit) & 1];
@@ -86,7 +85,7 @@ constexpr std::int16_t lunar_year_total(int year_index) {
 // The day totals of all years, computed once when the program is built.
 inline constexpr auto LUNAR_YEAR_LENGTHS = [] {
   std::array<std::int16_t, LUNAR_YEAR_COUNT> lengths{};
-  for (int i = 0; i < LUNAR_YEAR_COUNT; ++i) lengths[i] = lunar_year_total(i);
+  for (int i = 0; i < LUNAR_YEAR_COUNT; ++i) lengths[i] = record_day_total(LUNAR_YEAR_TABLE[i]);
   return lengths;
 }();
 

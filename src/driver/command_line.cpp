@@ -1,6 +1,6 @@
 #include "driver/command_line.h"
 
-#include "reminders/decimal_number.h"
+#include "text/decimal_number.h"
 
 namespace lunarcal {
 

@@ -6,6 +6,7 @@
 
 #include "driver/clock.h"
 #include "driver/run.h"
+#include "reminders/file_contents.h"
 #include "screen/console.h"
 #include "screen/stream_host.h"
 #include "screen/terminal_host.h"
@@ -29,7 +30,7 @@ int main(int argc, char** argv) {
   }
   lunarcal::Console console{lunarcal::TextConsole{}, *host};
   try {
-    return lunarcal::run_lunarcal(args, now, console);
+    return lunarcal::run_lunarcal(args, now, console, lunarcal::DiskFileReader{});
   } catch (const lunarcal::RunInterrupted& interrupted) {
     // Put the terminal back, then end by the signal as if it had not been caught.
     if (terminal) terminal->restore(lunarcal::TerminalHost::Ending::interrupted);

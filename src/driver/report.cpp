@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "screen/console.h"
+#include "text/format_text.h"
 
 namespace lunarcal {
 

@@ -6,7 +6,10 @@
 #include "calendar/day_summary.h"
 #include "driver/command_line.h"
 #include "driver/report.h"
-#include "reminders/file_contents.h"
+#include "reminders/file_reader.h"
+#include "reminders/missing_file_help.h"
+#include "reminders/pruned_content.h"
+#include "reminders/reminder_box.h"
 #include "reminders/reminder_file_rewrite.h"
 #include "reminders/reminder_input.h"
 #include "reminders/reminder_selection.h"
@@ -25,26 +28,27 @@ struct OpenReminderFile {
 };
 
 // Opens the reminder file and reads the hour and minute offsets from its head.
-std::optional<OpenReminderFile> open_reminder_file(ClockSettings& settings) {
-  std::optional<FileContents> file = read_file_contents(REMINDER_FILE_NAME);
-  if (!file) return std::nullopt;
-  OpenReminderFile open{ReminderInput{std::move(file->bytes)}, file->identity};
+std::optional<OpenReminderFile> open_reminder_file(const FileReader& files, ClockSettings& settings) {
+  LoadedFile file = files.load(REMINDER_FILE_NAME);
+  if (!file.contents) return std::nullopt;
+  OpenReminderFile open{ReminderInput{std::move(file.contents->bytes)}, file.contents->identity};
   read_settings_numbers(open.input, settings.hour_offset, settings.minute_offset);
   return open;
 }
 
 }  // namespace
 
-int exit_with_message(Console& console, std::string_view text) {
+int print_fatal_message(Console& console, std::string_view text) {
   print_stdout(console, std::string(text) + "\n");
   return 1;
 }
 
-int run_lunarcal(const std::vector<std::string_view>& args, const ClockReading& now, Console& console) {
+int run_lunarcal(const std::vector<std::string_view>& args, const ClockReading& now, Console& console,
+                 const FileReader& files) {
   ClockSettings settings;
-  std::optional<OpenReminderFile> reminder_file = open_reminder_file(settings);
+  std::optional<OpenReminderFile> reminder_file = open_reminder_file(files, settings);
   if (!reminder_file) {
-    print_missing_file_help(console);
+    print_stdout(console, MISSING_FILE_HELP);
     settings.hour_offset = DEFAULT_HOUR_OFFSET;
     settings.minute_offset = DEFAULT_MINUTE_OFFSET;
   }
@@ -69,22 +73,24 @@ int run_lunarcal(const std::vector<std::string_view>& args, const ClockReading& 
   if (command_line.date && command_line.date->lunar_input) {
     const std::optional<LunarDayOffset> offset =
         offset_from_lunar_date(LunarDate{date.year, date.month, date.day});
-    if (!offset) return exit_with_message(console, LUNAR_OUT_OF_RANGE);
+    if (!offset) return print_fatal_message(console, LUNAR_OUT_OF_RANGE);
     date = solar_date_from_offset(*offset);
   }
 
-  if (!has_day_number(date)) return exit_with_message(console, SOLAR_OUT_OF_RANGE);
+  if (!has_day_number(date)) return print_fatal_message(console, SOLAR_OUT_OF_RANGE);
   const std::optional<DaySummary> summary = summarize_day(date, local_hour, minute_carry, settings);
-  if (!summary) return exit_with_message(console, LUNAR_OUT_OF_RANGE);
+  if (!summary) return print_fatal_message(console, LUNAR_OUT_OF_RANGE);
 
   ReminderSelection selection;
   if (reminder_file) {
-    selection = select_reminders(console, reminder_file->input, reminder_file->identity, date.month,
-                                 date.day, summary->weekday);
+    selection = select_reminders(files, reminder_file->input, reminder_file->identity,
+                                 ReportDay{date, summary->weekday});
     if (selection.fatal_message) {
       print_stdout(console, *selection.fatal_message);
       return 1;
     }
+    if (!selection.list.entries.empty())
+      show_reminder_box(console, selection.list, BOX_FIRST_COLOUR, date.month, date.day);
   }
 
   print_stdout(console, date_line(date, *summary));
@@ -95,10 +101,11 @@ int run_lunarcal(const std::vector<std::string_view>& args, const ClockReading& 
   flush_screen(console);
   check_interrupted(console);  // a run ended by a signal prunes nothing
 
-  if (reminder_file && !selection.done.expired_records.empty()) {
-    const std::optional<std::string> warning =
-        prune_reminder_file(REMINDER_FILE_NAME, BACKUP_FILE_NAME, reminder_file->input.content,
-                            selection.done.expired_records);
+  const std::vector<RecordSpan> expired = expired_records(selection.done);
+  if (reminder_file && !expired.empty()) {
+    const std::string& content = reminder_file->input.content;
+    const std::optional<std::string> warning = prune_reminder_file(
+        REMINDER_FILE_NAME, BACKUP_FILE_NAME, content, kept_ranges(content, expired));
     if (warning) {
       print_stderr(console, *warning);
       return 1;

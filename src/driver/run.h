@@ -2,6 +2,7 @@
 // file "calendar" in the current directory.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -10,17 +11,21 @@
 namespace lunarcal {
 
 struct Console;
+class FileReader;
 
 inline constexpr std::int16_t DEFAULT_HOUR_OFFSET = 14;
 inline constexpr std::int16_t DEFAULT_MINUTE_OFFSET = 0;
 
-// Runs with the arguments behind the program name at the clock reading `now`
-// and returns the exit status: 0, 1 after a fatal message or a failed
-// rewrite of the reminder file, 2 for a command line without its date.
-// Throws RunInterrupted when a signal ends the run; nothing is pruned then.
-int run_lunarcal(const std::vector<std::string_view>& args, const ClockReading& now, Console& console);
+// Runs with the arguments behind the program name at the clock reading `now`,
+// reading the reminder file and its includes through `files`, and returns the
+// exit status: 0, 1 after a fatal message or a failed rewrite of the reminder
+// file, 2 for a command line without its date. Throws RunInterrupted when a
+// signal ends the run; nothing is pruned then.
+int run_lunarcal(const std::vector<std::string_view>& args, const ClockReading& now, Console& console,
+                 const FileReader& files);
 
-// Writes `text` and a newline to standard output; the status that ends the run.
-int exit_with_message(Console& console, std::string_view text);
+// Writes `text` and a newline to standard output and gives the status 1,
+// with which the run then ends.
+int print_fatal_message(Console& console, std::string_view text);
 
 }  // namespace lunarcal

@@ -6,7 +6,19 @@
 
 #include <cerrno>
 
+#include "io/descriptor_io.h"
+
 namespace lunarcal {
+namespace {
+
+// Closes `fd` and keeps the errno of what went before.
+void close_keeping_errno(int fd) {
+  const int saved = errno;
+  close(fd);
+  errno = saved;
+}
+
+}  // namespace
 
 std::optional<bool> file_holds(const std::string& path, std::string_view expected) {
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -15,8 +27,7 @@ std::optional<bool> file_holds(const std::string& path, std::string_view expecte
   char buffer[1 << 16];
   std::size_t compared = 0;
   while (true) {
-    const ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
+    const ssize_t n = read_retrying(fd, buffer, sizeof buffer);
     if (n < 0) {
       same = std::nullopt;
       break;
@@ -32,9 +43,7 @@ std::optional<bool> file_holds(const std::string& path, std::string_view expecte
     }
     compared += length;
   }
-  const int saved = errno;
-  close(fd);
-  errno = saved;
+  close_keeping_errno(fd);
   return same;
 }
 
@@ -58,8 +67,7 @@ std::optional<FileContents> read_file_contents(const std::string& path) {
     bool failed = false;
     while (true) {
       if (filled == contents.bytes.size()) contents.bytes.resize(filled + filled / 2 + 4096);
-      const ssize_t n = read(fd, contents.bytes.data() + filled, contents.bytes.size() - filled);
-      if (n < 0 && errno == EINTR) continue;
+      const ssize_t n = read_retrying(fd, contents.bytes.data() + filled, contents.bytes.size() - filled);
       if (n < 0) {
         failed = true;
         break;
@@ -70,10 +78,15 @@ std::optional<FileContents> read_file_contents(const std::string& path) {
     contents.bytes.resize(filled);
     if (!failed) result = std::move(contents);
   }
-  const int saved = errno;
-  close(fd);
-  errno = saved;
+  close_keeping_errno(fd);
   return result;
+}
+
+LoadedFile DiskFileReader::load(const std::string& path) const {
+  LoadedFile loaded;
+  loaded.contents = read_file_contents(path);
+  if (!loaded.contents) loaded.error = errno;
+  return loaded;
 }
 
 }  // namespace lunarcal

@@ -5,8 +5,10 @@
 
 #include "calendar/day_summary.h"
 #include "reminders/reminder_selection.h"
+#include "screen/box_animation.h"
 #include "screen/console.h"
-#include "screen/popup_banner.h"
+#include "text/display_width.h"
+#include "text/format_text.h"
 
 namespace lunarcal {
 namespace {
@@ -17,6 +19,12 @@ std::string_view month_label(int month) {
 }
 
 }  // namespace
+
+int widest_text(const ReminderList& list, int count) {
+  int widest = 0;
+  for (int i = 0; i < count; ++i) widest = std::max(widest, text_columns(list.entries[i].text));
+  return widest;
+}
 
 BoxSize reminder_box_size(int widest, int count) {
   return BoxSize{count + 7, std::min(std::max(widest, 16) + 15, 78)};
@@ -31,8 +39,7 @@ std::string_view ordinal_suffix(int day) {
 
 std::string entry_prefix(int kind, int day) {
   if (kind >= 1 && kind <= 12) return format_text("%s %2d: ", MONTH_LABELS[kind].data(), day);
-  if (kind == KIND_MONTHLY)
-    return format_text("%s %2d%s.", MONTH_LABELS[KIND_MONTHLY].data(), day, ordinal_suffix(day).data());
+  if (kind == KIND_MONTHLY) return format_text("%s %2d%s.", MONTHLY_LABEL.data(), day, ordinal_suffix(day).data());
   if (kind == KIND_WEEKLY) {
     const int weekday = ((day % 7) + 7) % 7;  // a negative day names a weekday all the same
     return format_text("%s: ", WEEKDAY_NAMES[weekday].data());
@@ -42,7 +49,8 @@ std::string entry_prefix(int kind, int day) {
 
 void show_reminder_box(Console& console, const ReminderList& list, int first_colour, int month,
                        int day) {
-  const BoxSize box = reminder_box_size(list.widest, list.count);
+  const int count = std::min(static_cast<int>(list.entries.size()), MAX_REMINDERS);
+  const BoxSize box = reminder_box_size(widest_text(list, count), count);
   clear_window(console);
   set_cursor_shape(console, HIDDEN_CURSOR);
   grow_box(console, box.height, box.width, first_colour);
@@ -51,7 +59,7 @@ void show_reminder_box(Console& console, const ReminderList& list, int first_col
   move_cursor(console, box.width / 2 - 8, 3);
   window_print(console, format_text("Today is %s %2d\n", std::string(month_label(month)).c_str(), day));
   set_attribute(console, ENTRY_ATTRIBUTE);
-  for (int i = 0; i < list.count; ++i) {
+  for (int i = 0; i < count; ++i) {
     const ReminderEntry& entry = list.entries[i];
     move_cursor(console, 3, i + 6);
     window_print(console, entry_prefix(entry.kind_or_month, entry.day));

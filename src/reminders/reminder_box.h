@@ -3,7 +3,7 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace lunarcal {
@@ -11,17 +11,26 @@ namespace lunarcal {
 struct Console;
 struct ReminderList;
 
-inline constexpr std::array<std::string_view, 14> MONTH_LABELS{
-    "",     "Jan.", "Feb.", "Mar.", "Apr.", "May",  "Jun.",
-    "Jul.", "Aug.", "Sep.", "Oct.", "Nov.", "Dec.", "It is"};
+// The box shows at most this many entries; the screen has no room for more.
+inline constexpr int MAX_REMINDERS = 20;
+inline constexpr std::array<std::string_view, 13> MONTH_LABELS{
+    "", "Jan.", "Feb.", "Mar.", "Apr.", "May", "Jun.", "Jul.", "Aug.", "Sep.", "Oct.", "Nov.", "Dec."};
+// What stands before the day of a monthly reminder: "It is 15th."
+inline constexpr std::string_view MONTHLY_LABEL = "It is";
 inline constexpr std::array<std::string_view, 5> ORDINAL_SUFFIXES{"", "st", "nd", "rd", "th"};
 inline constexpr int TITLE_ATTRIBUTE = 20;  // red on blue
 inline constexpr int ENTRY_ATTRIBUTE = 30;  // yellow on blue
+// The colour of the first frame of the box's opening animation.
+inline constexpr int BOX_FIRST_COLOUR = 15;
 
 struct BoxSize {
   int height = 0;
   int width = 0;
 };
+
+// Screen columns of the widest text among the first `count` entries, its
+// newline counted.
+int widest_text(const ReminderList& list, int count);
 
 // The nominal size of the box for `count` entries whose widest text takes
 // `widest` columns.
@@ -35,8 +44,9 @@ std::string_view ordinal_suffix(int day);
 // or nothing for an urgent reminder.
 std::string entry_prefix(int kind_or_month, int day);
 
-// Shows the entries of `list` under the title "Today is <month> <day>", rings
-// the bell, waits for a key and closes the box, leaving a blank screen.
+// Shows the first MAX_REMINDERS entries of `list` under the title "Today is
+// <month> <day>", rings the bell, waits for a key and closes the box, leaving
+// a blank screen.
 void show_reminder_box(Console& console, const ReminderList& list, int first_colour,
                        int month, int day);
 

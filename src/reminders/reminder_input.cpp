@@ -1,7 +1,7 @@
 #include "reminders/reminder_input.h"
 
-#include "reminders/decimal_number.h"
-#include "screen/text_width.h"
+#include "text/decimal_number.h"
+#include "text/utf8.h"
 
 namespace lunarcal {
 namespace {

@@ -2,10 +2,7 @@
 
 #include <memory>
 
-#include "reminders/decimal_number.h"
-#include "reminders/reminder_box.h"
-#include "screen/console.h"
-#include "screen/text_width.h"
+#include "text/decimal_number.h"
 
 namespace lunarcal {
 namespace {
@@ -18,10 +15,10 @@ constexpr bool is_due(int day, int reference, int lead_days) {
 // lead days that carry over from record to record.
 class ReminderReader {
  public:
-  ReminderReader(ReminderInput& reminder_file, const FileIdentity& identity, std::int16_t month,
-                 std::int16_t day, std::int16_t weekday)
-      : reminder_file_(reminder_file), input_(&reminder_file), month_(month), day_(day),
-        weekday_(weekday) {
+  ReminderReader(const FileReader& files, ReminderInput& reminder_file, const FileIdentity& identity,
+                 const ReportDay& day)
+      : files_(files), input_(&reminder_file), month_(day.date.month), day_(day.date.day),
+        weekday_(day.weekday) {
     chain_.push_back(identity);
   }
 
@@ -37,17 +34,10 @@ class ReminderReader {
       if (result_.fatal_message) break;
       if (!input_->at_end) read_word(*input_, word);
     }
-    ReminderList& list = result_.list;
-    for (int i = 0; i < list.count; ++i) {
-      const int columns = text_columns(list.entries[i].text);
-      if (columns > list.widest) list.widest = static_cast<std::uint16_t>(columns);
-    }
     return std::move(result_);
   }
 
  private:
-  bool in_reminder_file() const { return input_ == &reminder_file_; }
-
   // The message of the record: the rest of its line, or nothing at the end.
   LinePiece read_message() {
     LinePiece piece;
@@ -59,11 +49,8 @@ class ReminderReader {
 
   void select(std::string prefix = {}) {
     const LinePiece piece = read_message();
-    ReminderList& list = result_.list;
-    if (list.count < MAX_REMINDERS) {
-      candidate_.text = std::move(prefix) + piece.text();
-      list.entries[list.count++] = std::move(candidate_);
-    }
+    candidate_.text = std::move(prefix) + piece.text();
+    result_.list.entries.push_back(std::move(candidate_));
     candidate_ = ReminderEntry{};
   }
 
@@ -118,41 +105,39 @@ class ReminderReader {
     } else {
       read_day_and_lead();
       expired = candidate_.day < day_;
-      if (expired) {
+      if (expired)
         skip();
-        ++result_.expired_count;
-      } else {
+      else
         select_when_due(day_);
-      }
     }
-    result_.done.expired.push_back(expired);
-    if (expired && in_reminder_file())
-      result_.done.expired_records.push_back(RecordSpan{word.start, input_->pos});
+    result_.done.push_back(OneTimeRecord{RecordSpan{word.start, input_->pos}, file_number_, expired});
   }
 
   void include() {
     Word name;
     if (!read_word(*input_, name)) return;
     const std::string path(name.text);
-    std::optional<FileContents> file = read_file_contents(path);
-    if (!file) {
+    LoadedFile file = files_.load(path);
+    if (!file.contents) {
       result_.fatal_message = "include file not found\n";
       return;
     }
     bool seen = false;
-    for (const FileIdentity& identity : chain_) seen = seen || identity == file->identity;
+    for (const FileIdentity& identity : chain_) seen = seen || identity == file.contents->identity;
     if (seen || static_cast<int>(chain_.size()) > MAX_INCLUDE_DEPTH) {
       result_.fatal_message = "include loop: " + path + "\n";
       return;
     }
-    chain_.push_back(file->identity);
+    chain_.push_back(file.contents->identity);
     included_.push_back(std::make_unique<ReminderInput>());
-    included_.back()->content = std::move(file->bytes);
+    included_.back()->content = std::move(file.contents->bytes);
     input_ = included_.back().get();
+    file_number_ = static_cast<int>(included_.size());
   }
 
-  ReminderInput& reminder_file_;
+  const FileReader& files_;
   ReminderInput* input_;
+  int file_number_ = 0;  // of the current input: 0 for the reminder file
   // The included files; the last is read from then on. All stay in memory
   // until the reading ends, since words and pieces read earlier look into them.
   std::vector<std::unique_ptr<ReminderInput>> included_;
@@ -167,28 +152,16 @@ class ReminderReader {
 
 }  // namespace
 
-ReminderSelection read_reminders(ReminderInput& reminder_file, const FileIdentity& identity,
-                                 std::int16_t report_month, std::int16_t report_day,
-                                 std::int16_t weekday) {
-  return ReminderReader(reminder_file, identity, report_month, report_day, weekday).read();
+ReminderSelection select_reminders(const FileReader& files, ReminderInput& reminder_file,
+                                   const FileIdentity& identity, const ReportDay& day) {
+  return ReminderReader(files, reminder_file, identity, day).read();
 }
 
-ReminderSelection select_reminders(Console& console, ReminderInput& reminder_file,
-                                   const FileIdentity& identity, std::int16_t report_month,
-                                   std::int16_t report_day, std::int16_t weekday) {
-  ReminderSelection selection =
-      read_reminders(reminder_file, identity, report_month, report_day, weekday);
-  if (!selection.fatal_message && selection.list.count > 0)
-    show_reminder_box(console, selection.list, 15, report_month, report_day);
-  return selection;
-}
-
-void print_missing_file_help(Console& console) {
-  print_stdout(console, "\a");
-  print_stdout(console, "Open file error, I need file <calendar> to remind you things.\n");
-  print_stdout(console, "The format of the file is: xx(month) xx(date) [message].\n");
-  print_stdout(console, "xx are two integers(1,2,etc), [message] is what to be reminded.\n");
-  print_stdout(console, "The program is able to remind you three days earlier.\n\n\n");
+std::vector<RecordSpan> expired_records(const DoneItemFlags& done) {
+  std::vector<RecordSpan> spans;
+  for (const OneTimeRecord& record : done)
+    if (record.expired && record.file == 0) spans.push_back(record.span);
+  return spans;
 }
 
 }  // namespace lunarcal

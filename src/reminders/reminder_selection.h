@@ -3,21 +3,18 @@
 // one-time reminders whose day has passed.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "reminders/file_contents.h"
+#include "calendar/solar_date.h"
+#include "reminders/file_reader.h"
 #include "reminders/reminder_input.h"
 
 namespace lunarcal {
 
-struct Console;
-
-inline constexpr int MAX_REMINDERS = 20;
 inline constexpr std::int16_t KIND_MONTHLY = 13;
 inline constexpr std::int16_t KIND_WEEKLY = 14;
 // Included files may nest this deep; a deeper chain is taken for a loop.
@@ -29,52 +26,52 @@ struct ReminderEntry {
   std::string text;                // the rest of the record's line, "<Urgent>" before urgent ones
 };
 
-// The due reminders in file order; at most MAX_REMINDERS, further due ones
-// are left out.
+// Every due reminder, in file order.
 struct ReminderList {
-  std::array<ReminderEntry, MAX_REMINDERS> entries{};
-  std::int16_t count = 0;
-  std::uint16_t widest = 0;  // screen columns of the widest text, its newline counted
+  std::vector<ReminderEntry> entries;
 };
 
-// Where a record stands in the reminder file: from its key word to the end of
-// its message, in bytes.
+// Where a record stands in its file: from its key word to the end of its
+// message, in bytes.
 struct RecordSpan {
   std::size_t begin = 0;
   std::size_t end = 0;
   friend bool operator==(const RecordSpan&, const RecordSpan&) = default;
 };
 
-// One flag for every one-time record in reading order (true: expired), and
-// where the expired ones of the reminder file itself stand.
-struct DoneItemFlags {
-  std::vector<bool> expired;
-  std::vector<RecordSpan> expired_records;
+// A one-time record as the reading met it.
+struct OneTimeRecord {
+  RecordSpan span;
+  int file = 0;          // 0: the reminder file; n: the n-th file included
+  bool expired = false;  // its day has passed: pruning removes it
+  friend bool operator==(const OneTimeRecord&, const OneTimeRecord&) = default;
 };
+
+// The one-time records in reading order, across included files.
+using DoneItemFlags = std::vector<OneTimeRecord>;
 
 struct ReminderSelection {
   ReminderList list;
   DoneItemFlags done;
-  std::int16_t expired_count = 0;
   // Set when an include directive ended the reading: "include file not
   // found\n" or "include loop: NAME\n".
   std::optional<std::string> fatal_message;
 };
 
+// The day the reminders are selected for.
+struct ReportDay {
+  SolarDate date;
+  std::int16_t weekday = 0;  // [0, 6], 0 = Sunday
+};
+
 // Reads the records of `reminder_file` from its current position on (and of
-// the files it includes) for the reported month, day and weekday.
+// the files it includes, loaded through `files`) for the day `day`.
 // `identity` tells the reminder file apart from the files it may include.
-ReminderSelection read_reminders(ReminderInput& reminder_file, const FileIdentity& identity,
-                                 std::int16_t report_month, std::int16_t report_day,
-                                 std::int16_t weekday);
+ReminderSelection select_reminders(const FileReader& files, ReminderInput& reminder_file,
+                                   const FileIdentity& identity, const ReportDay& day);
 
-// read_reminders(), then the reminder box when any reminder is due and the
-// reading did not end on an include directive.
-ReminderSelection select_reminders(Console& console, ReminderInput& reminder_file,
-                                   const FileIdentity& identity, std::int16_t report_month,
-                                   std::int16_t report_day, std::int16_t weekday);
-
-// Writes the help text for a missing reminder file to standard output.
-void print_missing_file_help(Console& console);
+// Where the expired one-time records of the reminder file itself stand, in
+// reading order: what pruning removes.
+std::vector<RecordSpan> expired_records(const DoneItemFlags& done);
 
 }  // namespace lunarcal

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <vector>
 
+#include "io/descriptor_io.h"
+
 namespace lunarcal {
 namespace {
 
@@ -65,12 +67,7 @@ bool ReplacementFile::create(mode_t mode, uid_t owner, gid_t group) {
 }
 
 bool ReplacementFile::write_all(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = write(fd_, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return fail("cannot write the new " + target_);
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
+  if (!lunarcal::write_all(fd_, bytes)) return fail("cannot write the new " + target_);
   return true;
 }
 

@@ -1,8 +1,5 @@
 #include "screen/console.h"
 
-#include <cstdarg>
-#include <cstdio>
-
 namespace lunarcal {
 
 // Changes of a cleared screen reach the host at the waits, the bell and
@@ -13,6 +10,16 @@ void flush_screen(Console& console) {
 
 bool define_window(Console& console, int left, int top, int right, int bottom) {
   return define_window(console.screen, left, top, right, bottom);
+}
+
+bool define_window(Console& console, const Window& w) {
+  return define_window(console, w.left, w.top, w.right, w.bottom);
+}
+
+void whole_screen_blank(Console& console) {
+  set_attribute(console, NORMAL_ATTRIBUTE);
+  define_window(console, WHOLE_SCREEN);
+  clear_window(console);
 }
 
 void set_attribute(Console& console, int attribute) { set_attribute(console.screen, attribute); }
@@ -64,19 +71,6 @@ void check_interrupted(Console& console) { console.host.check_interrupted(); }
 void print_stderr(Console& console, std::string_view text) {
   flush_screen(console);
   console.host.write_stderr(text);
-}
-
-std::string format_text(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  va_list copy;
-  va_copy(copy, args);
-  const int length = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
-  if (length > 0) std::vsnprintf(text.data(), text.size() + 1, format, args);
-  va_end(args);
-  return text;
 }
 
 }  // namespace lunarcal

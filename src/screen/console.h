@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "screen/console_host.h"
@@ -12,12 +11,18 @@
 
 namespace lunarcal {
 
+// Console: what the run draws on. It pairs the TextConsole, the 80x25 model
+// of the screen that tests read, with the ConsoleHost that shows the model on
+// a terminal (or records it in tests).
 struct Console {
   TextConsole screen;
   ConsoleHost& host;
 };
 
 bool define_window(Console& console, int left, int top, int right, int bottom);
+bool define_window(Console& console, const Window& window);
+// The whole screen as the window, attribute 15, and cleared.
+void whole_screen_blank(Console& console);
 void set_attribute(Console& console, int attribute);
 void clear_window(Console& console);
 void move_cursor(Console& console, int column, int row);
@@ -38,8 +43,5 @@ void check_interrupted(Console& console);
 
 // Shows what changed on a cleared screen since the host last painted it.
 void flush_screen(Console& console);
-
-// printf-style formatting into a string.
-[[gnu::format(printf, 1, 2)]] std::string format_text(const char* format, ...);
 
 }  // namespace lunarcal

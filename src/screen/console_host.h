@@ -10,6 +10,9 @@
 
 namespace lunarcal {
 
+// ConsoleHost: the seam between the screen model and the outside world. It
+// holds no cells itself; it paints a TextConsole it is given, writes the
+// output streams and waits for keys and pauses.
 class ConsoleHost {
  public:
   virtual ~ConsoleHost() = default;

@@ -1,6 +1,6 @@
 #include "screen/key_decoder.h"
 
-#include "screen/text_width.h"
+#include "text/utf8.h"
 
 namespace lunarcal {
 
@@ -20,6 +20,14 @@ std::size_t first_key_length(std::string_view bytes) {
   if (bytes[1] == 'O') return bytes.size() >= 3 ? 3 : bytes.size();
   if (bytes[1] == ESC) return 1;  // two presses of Escape
   return 1 + utf8_char_length(bytes, 1);  // Alt and a key
+}
+
+void take_key(std::string& pending, const std::function<std::string(int milliseconds)>& read_bytes) {
+  if (pending.empty()) {
+    pending = read_bytes(-1);
+    if (pending == "\x1b") pending += read_bytes(30);
+  }
+  if (!pending.empty()) pending.erase(0, first_key_length(pending));
 }
 
 }  // namespace lunarcal

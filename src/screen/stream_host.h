@@ -19,7 +19,4 @@ class StreamHost : public ConsoleHost {
   void set_cursor_shape(CursorShape) override {}
 };
 
-// Writes all of `bytes` to the file descriptor, retrying short writes.
-void write_fully(int fd, std::string_view bytes);
-
 }  // namespace lunarcal

@@ -11,7 +11,8 @@
 #include <cstring>
 
 #include "screen/key_decoder.h"
-#include "screen/stream_host.h"
+#include "io/descriptor_io.h"
+#include "screen/raw_mode.h"
 
 namespace lunarcal {
 namespace {
@@ -21,7 +22,7 @@ namespace {
 constexpr int ENDING_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
 volatile sig_atomic_t received_signal = 0;
 int wake_pipe[2] = {-1, -1};
-struct sigaction previous_actions[3];
+struct sigaction previous_actions[std::size(ENDING_SIGNALS)];
 
 void on_ending_signal(int signal_number) {
   const int saved_errno = errno;
@@ -49,16 +50,12 @@ TerminalHost::TerminalHost() {
     struct sigaction action {};
     action.sa_handler = on_ending_signal;
     sigemptyset(&action.sa_mask);
-    for (int i = 0; i < 3; ++i) sigaction(ENDING_SIGNALS[i], &action, &previous_actions[i]);
+    for (std::size_t i = 0; i < std::size(ENDING_SIGNALS); ++i) sigaction(ENDING_SIGNALS[i], &action, &previous_actions[i]);
   }
   keys_from_terminal_ = isatty(STDIN_FILENO);
   if (keys_from_terminal_ && tcgetattr(STDIN_FILENO, &saved_modes_) == 0) {
     modes_saved_ = true;
-    termios raw = saved_modes_;
-    // Keys one at a time and unechoed; Ctrl-C still raises SIGINT.
-    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
+    const termios raw = raw_key_modes(saved_modes_);
     tcsetattr(STDIN_FILENO, TCSANOW, &raw);
   }
 }
@@ -68,11 +65,11 @@ TerminalHost::~TerminalHost() { restore(); }
 void TerminalHost::restore(Ending ending) {
   if (restored_) return;
   restored_ = true;
-  if (ending == Ending::interrupted && shown_.started) write_fully(STDOUT_FILENO, "\x1b[0m\x1b[H\x1b[2J");
-  write_fully(STDOUT_FILENO, "\x1b[0m\x1b[?25h");
+  if (ending == Ending::interrupted && shown_.started) write_all(STDOUT_FILENO, "\x1b[0m\x1b[H\x1b[2J");
+  write_all(STDOUT_FILENO, "\x1b[0m\x1b[?25h");
   if (modes_saved_) tcsetattr(STDIN_FILENO, TCSANOW, &saved_modes_);
   if (wake_pipe[0] >= 0) {
-    for (int i = 0; i < 3; ++i) sigaction(ENDING_SIGNALS[i], &previous_actions[i], nullptr);
+    for (std::size_t i = 0; i < std::size(ENDING_SIGNALS); ++i) sigaction(ENDING_SIGNALS[i], &previous_actions[i], nullptr);
     close(wake_pipe[0]);
     close(wake_pipe[1]);
     wake_pipe[0] = wake_pipe[1] = -1;
@@ -83,9 +80,9 @@ void TerminalHost::check_interrupted() {
   if (received_signal != 0) throw RunInterrupted{received_signal};
 }
 
-void TerminalHost::write_stdout(std::string_view bytes) { write_fully(STDOUT_FILENO, bytes); }
+void TerminalHost::write_stdout(std::string_view bytes) { write_all(STDOUT_FILENO, bytes); }
 
-void TerminalHost::write_stderr(std::string_view bytes) { write_fully(STDERR_FILENO, bytes); }
+void TerminalHost::write_stderr(std::string_view bytes) { write_all(STDERR_FILENO, bytes); }
 
 void TerminalHost::flow_text(std::string_view text, std::uint8_t attribute) {
   // Colours end before each line end, so that no colour runs to the edge.
@@ -107,11 +104,11 @@ void TerminalHost::flow_text(std::string_view text, std::uint8_t attribute) {
     out += '\n';
     text.remove_prefix(newline + 1);
   }
-  write_fully(STDOUT_FILENO, out);
+  write_all(STDOUT_FILENO, out);
 }
 
 void TerminalHost::present(const TextConsole& console) {
-  write_fully(STDOUT_FILENO, paint_changes(console, shown_, terminal_size(), cursor_visible_));
+  write_all(STDOUT_FILENO, paint_changes(console, shown_, terminal_size(), cursor_visible_));
 }
 
 bool TerminalHost::wait_for_input(int milliseconds) {
@@ -128,20 +125,19 @@ bool TerminalHost::wait_for_input(int milliseconds) {
   }
 }
 
-void TerminalHost::read_key() {
-  if (pending_keys_.empty() && !input_ended_) {
-    wait_for_input(-1);
-    char buffer[64];
-    const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
-    if (n <= 0) input_ended_ = true;  // the end of the input counts as a key
-    if (n > 0) pending_keys_.assign(buffer, static_cast<std::size_t>(n));
-    // The rest of an escape sequence may follow a moment later.
-    if (pending_keys_ == "\x1b" && wait_for_input(30)) {
-      const ssize_t more = read(STDIN_FILENO, buffer, sizeof buffer);
-      if (more > 0) pending_keys_.append(buffer, static_cast<std::size_t>(more));
-    }
+std::string TerminalHost::read_key_bytes(int milliseconds) {
+  if (input_ended_ || !wait_for_input(milliseconds)) return {};
+  char buffer[64];
+  const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+  if (n <= 0) {
+    input_ended_ = true;  // the end of the input counts as a key
+    return {};
   }
-  if (!pending_keys_.empty()) pending_keys_.erase(0, first_key_length(pending_keys_));
+  return std::string(buffer, static_cast<std::size_t>(n));
+}
+
+void TerminalHost::read_key() {
+  take_key(pending_keys_, [this](int milliseconds) { return read_key_bytes(milliseconds); });
   check_interrupted();
 }
 
@@ -154,7 +150,7 @@ void TerminalHost::pause_ms(std::uint16_t milliseconds) {
 
 void TerminalHost::set_cursor_shape(CursorShape shape) {
   cursor_visible_ = shape != HIDDEN_CURSOR;
-  write_fully(STDOUT_FILENO, cursor_visible_ ? "\x1b[?25h" : "\x1b[?25l");
+  write_all(STDOUT_FILENO, cursor_visible_ ? "\x1b[?25h" : "\x1b[?25l");
 }
 
 }  // namespace lunarcal

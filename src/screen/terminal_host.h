@@ -43,6 +43,9 @@ class TerminalHost : public ConsoleHost {
  private:
   // Waits up to `milliseconds` (-1: for ever) for a key byte; false on timeout.
   bool wait_for_input(int milliseconds);
+  // The bytes that come within `milliseconds` (-1: for ever); none at the
+  // end of the input or on timeout.
+  std::string read_key_bytes(int milliseconds);
 
   PaintedScreen shown_;  // started once the first page was painted
   bool cursor_visible_ = true;

@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "screen/text_width.h"
+#include "text/utf8.h"
+#include "text/display_width.h"
 
 namespace lunarcal {
 namespace {

@@ -43,6 +43,8 @@ struct CursorShape {
 inline constexpr CursorShape HIDDEN_CURSOR{0, 0};
 inline constexpr CursorShape NORMAL_CURSOR{14, 14};
 
+// TextConsole: the screen model alone, plain cells and a cursor with no
+// output of its own; a Console draws on it and a ConsoleHost shows it.
 struct TextConsole {
   std::array<std::array<Cell, SCREEN_COLUMNS>, SCREEN_ROWS> cells{};  // [row - 1][column - 1]
   Window window;

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <numeric>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace lunarcal {
@@ -63,6 +66,55 @@ TEST(LunarYearTable, EveryYearIsConsistent) {
     if (!leap) {
       EXPECT_EQ(LUNAR_YEAR_TABLE[i] >> 16, 0u) << 1900 + i;
     }
+  }
+}
+
+// A year as the data file gives it: its months in order, the leap month and
+// its New Year.
+struct DataYear {
+  int year = 0;
+  int leap_month = 0;              // 0: none
+  std::vector<int> ordinary;       // days of months 1..12
+  int leap_days = 0;               // days of the leap month
+};
+
+// Decodes the data file's packing on its own: bit 16 - m is month m, bit 16
+// the leap month's length, bits 0-3 the leap month.
+std::vector<DataYear> data_file_years() {
+  std::ifstream file(LUNARCAL_TEST_DATA_DIR "/lunar-years-1900-2100.txt");
+  std::vector<DataYear> years;
+  std::string line;
+  while (std::getline(file, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    DataYear y;
+    std::string hex;
+    fields >> y.year >> hex;
+    const unsigned long record = std::stoul(hex, nullptr, 16);
+    y.leap_month = static_cast<int>(record % 16);
+    for (int m = 1; m <= 12; ++m) y.ordinary.push_back((record >> (16 - m)) % 2 == 1 ? 30 : 29);
+    if (y.leap_month != 0) y.leap_days = (record >> 16) % 2 == 1 ? 30 : 29;
+    years.push_back(y);
+  }
+  return years;
+}
+
+TEST(LunarYearTable, AgreesWithTheDataFileInEveryYear) {
+  const std::vector<DataYear> years = data_file_years();
+  ASSERT_EQ(years.size(), static_cast<std::size_t>(LUNAR_YEAR_COUNT));
+  for (std::size_t i = 0; i < years.size(); ++i) {
+    const DataYear& y = years[i];
+    ASSERT_EQ(y.year, LUNAR_FIRST_YEAR + static_cast<int>(i));
+    // The months in calendar order: the leap month right after its ordinary month.
+    std::vector<int> expected;
+    for (int m = 1; m <= 12; ++m) {
+      expected.push_back(y.ordinary[m - 1]);
+      if (m == y.leap_month) expected.push_back(y.leap_days);
+    }
+    if (y.leap_month == 0) expected.push_back(0);
+    const LunarYearLayout layout = decode_lunar_year(static_cast<int>(i));
+    EXPECT_EQ(layout.leap_month, y.leap_month) << y.year;
+    EXPECT_EQ(slots(layout), expected) << y.year;
   }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "reminders/file_contents.h"
 #include "support/recording_host.h"
 #include "support/temp_directory.h"
 
@@ -27,7 +28,7 @@ RunResult run_in(const TempDirectory&, const std::optional<std::string>& calenda
   if (calendar) write_file("calendar", *calendar);
   RunResult result{0, {}};
   Console console{TextConsole{}, result.host};
-  result.status = run_lunarcal(args, clock, console);
+  result.status = run_lunarcal(args, clock, console, DiskFileReader{});
   return result;
 }
 
@@ -194,6 +195,16 @@ TEST(Run, EndOfTheRunForTheReminderFile) {
     EXPECT_EQ(read_file("other"), "d6 1 0 expired elsewhere\n");
     EXPECT_EQ(directory_listing(), "calendar other");
   }
+}
+
+TEST(Run, TheReminderFileIsHiddenAfterEveryRun) {
+  TempDirectory dir;
+  if (!user_attributes_supported()) GTEST_SKIP() << "no user extended attributes here";
+  run_in(dir, "14 0\nd6 20 0 later\n", {}, TYPICAL_CLOCK);  // nothing to prune
+  EXPECT_EQ(dos_attribute("calendar"), "0x2");
+  run_in(dir, TYPICAL_FILE, {}, TYPICAL_CLOCK);  // pruned
+  EXPECT_EQ(dos_attribute("calendar"), "0x2");
+  EXPECT_EQ(dos_attribute("calendar.bak"), "0x0");
 }
 
 TEST(Run, IncludeErrorsEndTheRunBeforeTheReport) {

@@ -1,20 +1,20 @@
 // Any bytes as a reminder file, read and pruned for any reported date. The
 // first three bytes are the reported month, day and weekday; the rest is the
-// content of "calendar". Every run checks that:
-//   - the reminder list never holds more than MAX_REMINDERS entries;
+// content of the reminder file. Every run checks that:
 //   - a file without an expired one-time record comes out unchanged;
-//   - the pruned content is the input less whole lines of flagged one-time
-//     records, in order, never a byte more.
-#include <unistd.h>
-
+//   - the kept ranges are in order, apart, and not empty;
+//   - every removed stretch starts a line (or follows text that stays on it),
+//     ends one, and holds a flagged record;
+//   - every byte of a flagged record is removed, but for a line end kept
+//     behind text before it.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "reminders/reminder_file_rewrite.h"
-#include "reminders/reminder_input.h"
-#include "reminders/reminder_selection.h"
+#include "reminders/pruned_content.h"
+#include "support/memory_file_reader.h"
+#include "support/reminder_reading.h"
 
 namespace {
 
@@ -23,35 +23,34 @@ void fail(const char* what) {
   std::abort();
 }
 
-void write_file(const char* name, const char* content) {
-  if (FILE* file = std::fopen(name, "w")) {
-    std::fputs(content, file);
-    std::fclose(file);
-  }
-}
-
 bool is_line_end_at(std::string_view content, std::size_t pos) {
   return pos == content.size() || content[pos] == '\n' ||
          (content[pos] == '\r' && pos + 1 < content.size() && content[pos + 1] == '\n');
 }
 
-void check_pruning(std::string_view content, const lunarcal::ReminderSelection& selection) {
-  const std::vector<lunarcal::RecordSpan>& spans = selection.done.expired_records;
-  const std::string pruned = lunarcal::pruned_content(content, spans);
+// The stretches between the kept ranges.
+std::vector<lunarcal::ByteRange> removed_between(std::string_view content,
+                                                 const std::vector<lunarcal::ByteRange>& kept) {
+  std::vector<lunarcal::ByteRange> removed;
+  std::size_t from = 0;
+  for (const lunarcal::ByteRange& range : kept) {
+    if (range.begin < from || range.end <= range.begin || range.end > content.size()) fail("kept ranges out of order");
+    if (range.begin > from) removed.push_back({from, range.begin});
+    from = range.end;
+  }
+  if (from < content.size()) removed.push_back({from, content.size()});
+  return removed;
+}
+
+void check_pruning(std::string_view content, const lunarcal::DoneItemFlags& done) {
+  const std::vector<lunarcal::RecordSpan> spans = lunarcal::expired_records(done);
+  const std::vector<lunarcal::ByteRange> kept = lunarcal::kept_ranges(content, spans);
+  const std::vector<lunarcal::ByteRange> removed = removed_between(content, kept);
   if (spans.empty()) {
-    if (pruned != content) fail("a file without expired records changed");
+    if (!removed.empty()) fail("a file without expired records changed");
     return;
   }
-  std::size_t flagged = 0;
-  for (bool expired : selection.done.expired) flagged += expired;
-  if (spans.size() > flagged) fail("more records removed than flagged");
-
-  const std::vector<lunarcal::ByteRange> ranges = lunarcal::removed_ranges(content, spans);
-  std::string kept;
-  std::size_t from = 0;
-  for (const lunarcal::ByteRange& range : ranges) {
-    if (range.begin < from || range.end < range.begin || range.end > content.size()) fail("ranges out of order");
-    // A range starts a line (or follows text that stays on it) and ends one.
+  for (const lunarcal::ByteRange& range : removed) {
     const bool starts_line = range.begin == 0 || content[range.begin - 1] == '\n' || content[range.begin] == ' ' ||
                              content[range.begin] == '\t' || content[range.begin] == 'd';
     if (!starts_line) fail("a range starts inside a word");
@@ -60,55 +59,35 @@ void check_pruning(std::string_view content, const lunarcal::ReminderSelection& 
     bool holds_record = false;
     for (const lunarcal::RecordSpan& span : spans) holds_record |= span.begin >= range.begin && span.begin < range.end;
     if (!holds_record) fail("a range holds no flagged record");
-    kept.append(content.substr(from, range.begin - from));
-    from = range.end;
   }
-  kept.append(content.substr(from));
-  if (kept != pruned) fail("pruned content is not the input less the ranges");
-
-  // Every flagged record goes whole, but for a line end kept behind text before it.
   for (const lunarcal::RecordSpan& span : spans) {
     if (content[span.begin] != 'd') fail("a flagged record does not start with its key");
     for (std::size_t pos = span.begin; pos < span.end; ++pos) {
       if (content[pos] == '\n' || content[pos] == '\r') continue;
-      bool removed = false;
-      for (const lunarcal::ByteRange& range : ranges) removed |= pos >= range.begin && pos < range.end;
-      if (!removed) fail("part of a flagged record stayed");
+      bool gone = false;
+      for (const lunarcal::ByteRange& range : removed) gone |= pos >= range.begin && pos < range.end;
+      if (!gone) fail("part of a flagged record stayed");
     }
   }
 }
 
-char scratch[] = "/tmp/lunarcal-fuzz-XXXXXX";
-
-void remove_scratch() {
-  for (const char* name : {"a", "b", "self"}) unlink((std::string(scratch) + "/" + name).c_str());
-  rmdir(scratch);
-}
+const lunarcal::MemoryFileReader INCLUDED_FILES({
+    {"a", "M 1 0 from a\nd1 1 0 old in a\ninclude b\n"},
+    {"b", "W 0 6 from b\n"},
+    {"self", "include self\n"},
+});
 
 }  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // Included files resolve in a scratch directory of their own.
-  if (mkdtemp(scratch) == nullptr || chdir(scratch) != 0) std::abort();
-  std::atexit(remove_scratch);
-  write_file("a", "M 1 0 from a\nd1 1 0 old in a\ninclude b\n");
-  write_file("b", "W 0 6 from b\n");
-  write_file("self", "include self\n");
-  return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 3) return 0;
   const auto month = static_cast<std::int16_t>(static_cast<std::int8_t>(data[0]));
   const auto day = static_cast<std::int16_t>(static_cast<std::int8_t>(data[1]));
   const auto weekday = static_cast<std::int16_t>(data[2] % 7);
-  lunarcal::ReminderInput input{std::string(reinterpret_cast<const char*>(data) + 3, size - 3)};
-  std::int16_t hour_offset = 0, minute_offset = 0;
-  lunarcal::read_settings_numbers(input, hour_offset, minute_offset);
-  const lunarcal::ReminderSelection selection =
-      lunarcal::read_reminders(input, lunarcal::FileIdentity{}, month, day, weekday);
-  if (selection.list.count < 0 || selection.list.count > lunarcal::MAX_REMINDERS) fail("too many reminders");
-  if (selection.fatal_message) return 0;  // such a run prunes nothing
-  check_pruning(input.content, selection);
+  const lunarcal::ReportDay report{lunarcal::SolarDate{1995, month, day}, weekday};
+  const lunarcal::ReminderFileReading reading = lunarcal::read_reminder_file(
+      std::string(reinterpret_cast<const char*>(data) + 3, size - 3), report, INCLUDED_FILES);
+  if (reading.selection.fatal_message) return 0;  // such a run prunes nothing
+  check_pruning(reading.input.content, reading.selection.done);
   return 0;
 }

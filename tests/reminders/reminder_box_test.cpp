@@ -3,20 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "reminders/reminder_selection.h"
-#include "screen/popup_banner.h"
+#include "screen/centred_rectangle.h"
 #include "support/recording_host.h"
 
 namespace lunarcal {
 namespace {
 
-ReminderList list_of(const std::vector<ReminderEntry>& entries) {
-  ReminderList list;
-  for (const ReminderEntry& e : entries) {
-    list.entries[list.count++] = e;
-    list.widest = std::max<std::uint16_t>(list.widest, static_cast<std::uint16_t>(e.text.size()));
-  }
-  return list;
-}
+ReminderList list_of(const std::vector<ReminderEntry>& entries) { return ReminderList{entries}; }
 
 TEST(ReminderBox, Size) {
   EXPECT_EQ(reminder_box_size(10, 1).width, 31);
@@ -25,6 +18,16 @@ TEST(ReminderBox, Size) {
   EXPECT_EQ(reminder_box_size(79, 1).width, 78);
   EXPECT_EQ(centred_rectangle(8, 78).left, 1);
   EXPECT_EQ(centred_rectangle(8, 78).right, 79);
+}
+
+TEST(ReminderBox, WidestCountsScreenColumns) {
+  const ReminderList list = list_of({{KIND_MONTHLY, 1, " abcdefgh\n"}, {KIND_MONTHLY, 1, " ab\n"}});
+  EXPECT_EQ(widest_text(list, 2), 10);
+  EXPECT_EQ(widest_text(list_of({{KIND_MONTHLY, 1, " 生日快乐\n"}}), 1), 10);  // blank, 4 wide, newline
+  EXPECT_EQ(widest_text(list_of({{1, 1, "<Urgent> x\n"}}), 1), 11);
+  EXPECT_EQ(widest_text(list_of({}), 0), 0);
+  // Only the entries the box shows count.
+  EXPECT_EQ(widest_text(list_of({{1, 1, " a\n"}, {1, 1, std::string(40, 'x')}}), 1), 3);
 }
 
 TEST(ReminderBox, Prefixes) {
@@ -108,8 +111,8 @@ TEST(ReminderBox, LongLinesWrapAtTheBoxEdge) {
 
 TEST(ReminderBox, WideTextKeepsTheBoxRectangular) {
   RecordedConsole rc;
-  ReminderList list = list_of({{KIND_MONTHLY, 15, " 生日快乐\n"}});
-  list.widest = 10;
+  // The text takes 10 columns (a blank, four wide characters, the newline).
+  const ReminderList list = list_of({{KIND_MONTHLY, 15, " 生日快乐\n"}});
   show_reminder_box(rc.console, list, 15, 6, 15);
   const TextConsole& box = rc.host.screens_at_keys[0];
   EXPECT_EQ(row_text(box, 14, 27, 20), "It is 15th. 生日快乐");

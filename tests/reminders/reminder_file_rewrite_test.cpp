@@ -2,74 +2,17 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
+#include "support/memory_file_reader.h"
+#include "support/reminder_reading.h"
 #include "support/temp_directory.h"
 
 namespace lunarcal {
 namespace {
-
-// The reminder file content after a run on `month`/`day` pruned it.
-std::string pruned(const std::string& content, int month, int day) {
-  ReminderInput input{content};
-  std::int16_t hour = 0, minute = 0;
-  read_settings_numbers(input, hour, minute);
-  const ReminderSelection s = read_reminders(input, FileIdentity{}, static_cast<std::int16_t>(month),
-                                             static_cast<std::int16_t>(day), 0);
-  return pruned_content(content, s.done.expired_records);
-}
-
-struct PruneCase {
-  const char* name;
-  std::string before;
-  std::string after;
-};
-
-TEST(PrunedContent, DropsExactlyTheExpiredRecords) {
-  const PruneCase cases[] = {
-      {"one expired record", "14 0\n6 17 3 Birthday\nd6 10 0 Pay the bill\nM 15 0 Rent\n",
-       "14 0\n6 17 3 Birthday\nM 15 0 Rent\n"},
-      {"other month and days to come stay", "14 0\nd5 1 0 a\nd6 15 0 b\nd6 20 0 c\nd6 1 0 gone\n",
-       "14 0\nd5 1 0 a\nd6 15 0 b\nd6 20 0 c\n"},
-      {"a blank line behind an expired record stays", "14 0\nd6 1 0 a\n\nd6 2 0 b\nd6 30 0 c\n",
-       "14 0\n\nd6 30 0 c\n"},
-      {"comments, ignored lines and other records stay",
-       "14 0\n- d6 1 0 comment\nx d6 1 0 ignored\n*1 1 0 urgent\nW 1 0 weekly\nd6 1 0 gone\n",
-       "14 0\n- d6 1 0 comment\nx d6 1 0 ignored\n*1 1 0 urgent\nW 1 0 weekly\n"},
-      {"last line without newline stays so", "14 0\nd6 1 0 gone\nM 1 0 last", "14 0\nM 1 0 last"},
-      {"expired last line without newline", "14 0\nM 1 0 a\nd6 1 0 gone", "14 0\nM 1 0 a\n"},
-      {"a record whose numbers run onto following lines", "14 0\nd6\n1\n0 split\nM 1 0 keep\n",
-       "14 0\nM 1 0 keep\n"},
-      {"a record longer than a line piece goes whole",
-       "14 0\nd6 1 0 " + std::string(120, 'x') + "\nM 1 0 keep\n", "14 0\nM 1 0 keep\n"},
-      {"the settings numbers before a record stay", "14 0 d6 1 0 gone\nM 1 0 keep\n",
-       "14 0\nM 1 0 keep\n"},
-      {"an i word before a record stays", "14 0\nidea d6 1 0 gone\n", "14 0\nidea\n"},
-      {"leading blanks go with the record", "14 0\n   d6 1 0 gone\n\tM 1 0 keep\n", "14 0\n\tM 1 0 keep\n"},
-      {"CR LF line ends are kept byte for byte", "14 0\r\nd6 1 0 gone\r\nM 1 0 keep\r\n\r\n",
-       "14 0\r\nM 1 0 keep\r\n\r\n"},
-      {"CR LF after text before the record", "14 0 d6 1 0 gone\r\nM 1 0 keep\r\n",
-       "14 0\r\nM 1 0 keep\r\n"},
-      {"UTF-8 text", "14 0\nd6 1 0 交电费\nM 1 0 房租\n", "14 0\nM 1 0 房租\n"},
-      {"nothing expired", "14 0\nd6 20 0 later\n", "14 0\nd6 20 0 later\n"},
-  };
-  for (const PruneCase& c : cases) EXPECT_EQ(pruned(c.before, 6, 15), c.after) << c.name;
-}
-
-TEST(PrunedContent, ManyLinesAndRecords) {
-  std::string before = "14 0\n", after = "14 0\n";
-  for (int i = 0; i < 2000; ++i) {
-    const std::string line = (i % 4 == 3 ? "M 1 0 line " : "d3 " + std::to_string(1 + i % 28) + " 0 line ") +
-                             std::to_string(i) + "\n";
-    before += line;
-    if (i % 4 == 3 || 1 + i % 28 >= 15) after += line;
-  }
-  EXPECT_EQ(pruned(before, 3, 15), after);
-}
 
 class PruneReminderFile : public ::testing::Test {
  protected:
@@ -77,27 +20,16 @@ class PruneReminderFile : public ::testing::Test {
   const std::string before = "14 0\nd6 10 0 Pay the bill\nM 15 0 Rent\n";
   const std::string after = "14 0\nM 15 0 Rent\n";
 
-  std::optional<std::string> prune() {
-    ReminderInput input{read_file("calendar")};
-    std::int16_t hour = 0, minute = 0;
-    read_settings_numbers(input, hour, minute);
-    const ReminderSelection s = read_reminders(input, FileIdentity{}, 6, 15, 0);
-    return prune_reminder_file("calendar", "calendar.bak", input.content, s.done.expired_records);
+  // Reads "calendar" for 15 June, then prunes what expired.
+  std::optional<std::string> prune() { return prune_as_read(read_file("calendar")); }
+
+  // Prunes "calendar" as if the reading had seen `content`.
+  std::optional<std::string> prune_as_read(const std::string& content) {
+    const ReminderFileReading reading = read_reminder_file(content, ReportDay{SolarDate{1995, 6, 15}, 0}, MemoryFileReader{});
+    return prune_reminder_file("calendar", "calendar.bak", content,
+                               kept_ranges(content, expired_records(reading.selection.done)));
   }
 };
-
-std::string dos_attribute(const std::string& path) {
-  char value[16] = {};
-  const ssize_t n = getxattr(path.c_str(), "user.DOSATTRIB", value, sizeof value - 1);
-  return n < 0 ? "(none)" : std::string(value, static_cast<std::size_t>(n));
-}
-
-bool user_attributes_supported() {
-  write_file("probe", "");
-  const bool supported = setxattr("probe", "user.test", "1", 1, 0) == 0;
-  unlink("probe");
-  return supported;
-}
 
 TEST_F(PruneReminderFile, WritesTheBackupAndHidesTheNewFile) {
   write_file("calendar", before);
@@ -111,10 +43,9 @@ TEST_F(PruneReminderFile, WritesTheBackupAndHidesTheNewFile) {
   EXPECT_EQ(info.st_mode & 07777, 0600u);
   ASSERT_EQ(stat("calendar.bak", &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0600u);
-  if (user_attributes_supported()) {
-    EXPECT_EQ(dos_attribute("calendar"), "0x2");
-    EXPECT_EQ(dos_attribute("calendar.bak"), "0x0");
-  }
+  if (!user_attributes_supported()) GTEST_SKIP() << "no user extended attributes here";
+  EXPECT_EQ(dos_attribute("calendar"), "0x2");
+  EXPECT_EQ(dos_attribute("calendar.bak"), "0x0");
 }
 
 TEST_F(PruneReminderFile, ASecondPruningReplacesTheBackup) {
@@ -151,13 +82,19 @@ TEST_F(PruneReminderFile, ABackupNameTakenByADirectoryKeepsTheOldFile) {
 }
 
 TEST_F(PruneReminderFile, AFileChangedDuringTheRunIsNotPruned) {
-  write_file("calendar", before);
-  ReminderInput input{read_file("calendar")};
-  const ReminderSelection s = read_reminders(input, FileIdentity{}, 6, 15, 0);
-  write_file("calendar", before + "M 1 0 added while the box was up\n");
-  EXPECT_TRUE(prune_reminder_file("calendar", "calendar.bak", input.content, s.done.expired_records));
-  EXPECT_EQ(read_file("calendar"), before + "M 1 0 added while the box was up\n");
-  EXPECT_EQ(directory_listing(), "calendar");
+  const std::string edits[] = {
+      before + "M 1 0 added while the box was up\n",  // longer
+      before.substr(0, before.size() - 6),              // shortened
+      "14 0\nd6 10 0 Pay the bill\nM 15 0 Sent\n",     // the same size
+  };
+  for (const std::string& edited : edits) {
+    write_file("calendar", edited);
+    const std::optional<std::string> warning = prune_as_read(before);
+    ASSERT_TRUE(warning) << edited;
+    EXPECT_EQ(*warning, "lunarcal: calendar changed during the run; not pruned\n");
+    EXPECT_EQ(read_file("calendar"), edited);
+    EXPECT_EQ(directory_listing(), "calendar");
+  }
 }
 
 }  // namespace

@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
-#include "support/temp_directory.h"
+#include "support/memory_file_reader.h"
+#include "support/reminder_reading.h"
 
 namespace lunarcal {
 namespace {
@@ -22,21 +23,29 @@ struct Selected {
 };
 
 // Reads a whole reminder file the way a run does: settings, then records.
-ReminderSelection read_file_content(const std::string& content, int month, int day, int weekday = 0) {
-  ReminderInput input{content};
-  std::int16_t hour_offset = 0, minute_offset = 0;
-  read_settings_numbers(input, hour_offset, minute_offset);
-  return read_reminders(input, FileIdentity{}, static_cast<std::int16_t>(month),
-                        static_cast<std::int16_t>(day), static_cast<std::int16_t>(weekday));
+ReminderSelection read_file_content(const std::string& content, int month, int day, int weekday = 0,
+                                    const FileReader& files = MemoryFileReader{}) {
+  const ReportDay report{SolarDate{1995, static_cast<std::int16_t>(month), static_cast<std::int16_t>(day)},
+                         static_cast<std::int16_t>(weekday)};
+  return read_reminder_file(content, report, files).selection;
 }
 
 std::vector<Selected> selected(const ReminderSelection& selection) {
   std::vector<Selected> list;
-  for (int i = 0; i < selection.list.count; ++i) {
-    const ReminderEntry& e = selection.list.entries[i];
-    list.push_back({e.kind_or_month, e.day, e.text});
-  }
+  for (const ReminderEntry& e : selection.list.entries) list.push_back({e.kind_or_month, e.day, e.text});
   return list;
+}
+
+std::vector<bool> expired_flags(const ReminderSelection& selection) {
+  std::vector<bool> flags;
+  for (const OneTimeRecord& record : selection.done) flags.push_back(record.expired);
+  return flags;
+}
+
+int expired_count(const ReminderSelection& selection) {
+  int count = 0;
+  for (const OneTimeRecord& record : selection.done) count += record.expired;
+  return count;
 }
 
 struct SelectionCase {
@@ -97,7 +106,7 @@ TEST(SelectReminders, KeysAndDueTest) {
   for (const SelectionCase& c : cases) {
     const ReminderSelection s = read_file_content(c.file, c.month, c.day, c.weekday);
     EXPECT_EQ(selected(s), c.expected) << c.name;
-    EXPECT_EQ(s.expired_count, c.expired) << c.name;
+    EXPECT_EQ(expired_count(s), c.expired) << c.name;
     EXPECT_FALSE(s.fatal_message) << c.name;
   }
 }
@@ -105,16 +114,13 @@ TEST(SelectReminders, KeysAndDueTest) {
 TEST(SelectReminders, OneTimeRecordsAreNumberedInReadingOrder) {
   const std::string file = "14 0\nd11 1 0 a\nd12 1 0 b\nd12 30 0 c\nd12 2 0 d\n12 1 0 e\n";
   const ReminderSelection s = read_file_content(file, 12, 10);
-  EXPECT_EQ(s.done.expired, (std::vector<bool>{false, true, false, true}));
-  EXPECT_EQ(s.expired_count, 2);
+  EXPECT_EQ(expired_flags(s), (std::vector<bool>{false, true, false, true}));
+  EXPECT_EQ(expired_count(s), 2);
   // Each expired record from its key word to the end of its line.
-  ASSERT_EQ(s.done.expired_records.size(), 2u);
-  EXPECT_EQ(file.substr(s.done.expired_records[0].begin,
-                        s.done.expired_records[0].end - s.done.expired_records[0].begin),
-            "d12 1 0 b\n");
-  EXPECT_EQ(file.substr(s.done.expired_records[1].begin,
-                        s.done.expired_records[1].end - s.done.expired_records[1].begin),
-            "d12 2 0 d\n");
+  const std::vector<RecordSpan> spans = expired_records(s.done);
+  ASSERT_EQ(spans.size(), 2u);
+  EXPECT_EQ(file.substr(spans[0].begin, spans[0].end - spans[0].begin), "d12 1 0 b\n");
+  EXPECT_EQ(file.substr(spans[1].begin, spans[1].end - spans[1].begin), "d12 2 0 d\n");
 }
 
 TEST(SelectReminders, LinePiecesHoldAtMost79Characters) {
@@ -133,80 +139,100 @@ TEST(SelectReminders, LinePiecesHoldAtMost79Characters) {
   std::string chinese;
   for (int i = 0; i < 79; ++i) chinese += "日";
   const ReminderSelection c = read_file_content("14 0\n12 22 0" + chinese + "x\n", 12, 22);
-  ASSERT_GE(c.list.count, 1);
+  ASSERT_GE(c.list.entries.size(), 1u);
   EXPECT_EQ(c.list.entries[0].text, chinese);
 }
 
-TEST(SelectReminders, WidestCountsScreenColumns) {
-  EXPECT_EQ(read_file_content("14 0\nM 1 0 abcdefgh\nM 1 0 ab\n", 12, 1).list.widest, 10);
-  EXPECT_EQ(read_file_content("14 0\nM 1 0 生日快乐\n", 12, 1).list.widest, 10);  // blank, 4 wide, newline
-  EXPECT_EQ(read_file_content("14 0\n*1 1 0 x\n", 12, 1).list.widest, 11);       // "<Urgent> x\n"
-  EXPECT_EQ(read_file_content("14 0\n", 12, 1).list.widest, 0);
-}
-
-TEST(SelectReminders, MoreThanTheListHoldsIsNoError) {
+TEST(SelectReminders, MoreThanTheBoxHoldsIsNoError) {
   std::string file = "14 0\n";
   for (int i = 0; i < 30; ++i) file += "M 5 0 item " + std::to_string(i) + "\n";
   file += "d1 1 0 gone\n";
   const ReminderSelection s = read_file_content(file, 1, 5);
-  EXPECT_EQ(s.list.count, MAX_REMINDERS);
-  EXPECT_EQ(s.list.entries[MAX_REMINDERS - 1].text, " item 19\n");
-  EXPECT_EQ(s.expired_count, 1);
+  ASSERT_EQ(s.list.entries.size(), 30u);
+  EXPECT_EQ(s.list.entries[19].text, " item 19\n");
+  EXPECT_EQ(expired_count(s), 1);
 }
 
 TEST(SelectReminders, ThousandsOfOneTimeRecords) {
   std::string file = "14 0\n";
   for (int i = 0; i < 1500; ++i) file += "d3 " + std::to_string(1 + i % 28) + " 0 x\n";
   const ReminderSelection s = read_file_content(file, 3, 15);
-  EXPECT_EQ(s.done.expired.size(), 1500u);
+  EXPECT_EQ(s.done.size(), 1500u);
   int expected_expired = 0;
   for (int i = 0; i < 1500; ++i) expected_expired += 1 + i % 28 < 15;
-  EXPECT_EQ(s.expired_count, expected_expired);
-  EXPECT_EQ(s.done.expired_records.size(), static_cast<std::size_t>(expected_expired));
+  EXPECT_EQ(expired_count(s), expected_expired);
+  EXPECT_EQ(expired_records(s.done).size(), static_cast<std::size_t>(expected_expired));
 }
 
 TEST(SelectReminders, Includes) {
-  TempDirectory dir;
-  write_file("work", "M 22 0 from work\ninclude more\nM 22 0 never read\n");
-  write_file("more", "d12 1 0 old\nM 22 0 from more");
+  const MemoryFileReader files({{"work", "M 22 0 from work\ninclude more\nM 22 0 never read\n"},
+                                {"more", "d12 1 0 old\nM 22 0 from more"}});
   const ReminderSelection s =
-      read_file_content("14 0\nM 22 0 first\ninclude work\nd12 1 0 behind the include\n", 12, 22);
+      read_file_content("14 0\nM 22 0 first\ninclude work\nd12 1 0 behind the include\n", 12, 22, 0, files);
   EXPECT_EQ(selected(s), (std::vector<Selected>{{KIND_MONTHLY, 22, " first\n"},
                                                 {KIND_MONTHLY, 22, " from work\n"},
                                                 {KIND_MONTHLY, 22, " from more"}}));
   // The expired record of the included file counts, but stands nowhere in the reminder file.
-  EXPECT_EQ(s.expired_count, 1);
-  EXPECT_EQ(s.done.expired, std::vector<bool>{true});
-  EXPECT_TRUE(s.done.expired_records.empty());
+  EXPECT_EQ(expired_count(s), 1);
+  EXPECT_EQ(expired_flags(s), std::vector<bool>{true});
+  EXPECT_EQ(s.done[0].file, 2);
+  EXPECT_TRUE(expired_records(s.done).empty());
 
   // "input" works alike; the name may stand on a later line.
-  EXPECT_EQ(selected(read_file_content("14 0\ninput\n\nmore\n", 12, 22)),
+  EXPECT_EQ(selected(read_file_content("14 0\ninput\n\nmore\n", 12, 22, 0, files)),
             (std::vector<Selected>{{KIND_MONTHLY, 22, " from more"}}));
   // A directive at the very end, without a name, ends the reading.
   EXPECT_EQ(selected(read_file_content("14 0\nM 22 0 a\ninclude", 12, 22)),
             (std::vector<Selected>{{KIND_MONTHLY, 22, " a\n"}}));
 }
 
+// A chain of include files chain0, chain1, ... chain<length - 1>; the last
+// holds a record.
+std::map<std::string, std::string> include_chain(int length) {
+  std::map<std::string, std::string> files;
+  for (int i = 0; i + 1 < length; ++i) files["chain" + std::to_string(i)] = "include chain" + std::to_string(i + 1) + "\n";
+  files["chain" + std::to_string(length - 1)] = "M 1 0 deep\n";
+  return files;
+}
+
 TEST(SelectReminders, IncludeFailures) {
-  TempDirectory dir;
-  write_file("self", "include self\n");
-  write_file("a", "include b\n");
-  write_file("b", "include a\n");
-  for (int i = 0; i < 40; ++i) write_file("chain" + std::to_string(i), "include chain" + std::to_string(i + 1) + "\n");
-  write_file("chain40", "M 1 0 deep\n");
-  std::filesystem::create_directory("folder");
-  const std::pair<std::string, std::string> cases[] = {
-      {"include missing\n", "include file not found\n"},
-      {"include folder\n", "include file not found\n"},
-      {"include " + std::string(100, 'n') + "\n", "include file not found\n"},
-      {"include self\n", "include loop: self\n"},
-      {"include a\n", "include loop: a\n"},
-      {"include chain0\n", "include loop: chain32\n"},
+  std::map<std::string, std::string> files = include_chain(40);
+  files["self"] = "include self\n";
+  files["a"] = "include b\n";
+  files["b"] = "include a\n";
+  files[std::string(100, 'n')] = "M 1 0 long name\n";
+  const MemoryFileReader reader(files);
+  struct Case {
+    std::string records;
+    std::string message;
+    int loads;  // files asked for before the reading ended
   };
-  for (const auto& [records, message] : cases) {
-    const ReminderSelection s = read_file_content("14 0\n" + records, 1, 1);
-    EXPECT_EQ(s.fatal_message.value_or("(none)"), message) << records;
+  const Case cases[] = {
+      {"include missing\n", "include file not found\n", 1},
+      {"include " + std::string(101, 'n') + "\n", "include file not found\n", 1},
+      {"include self\n", "include loop: self\n", 2},
+      {"include a\n", "include loop: a\n", 3},
+      {"include chain0\n", "include loop: chain32\n", 33},
+  };
+  for (const Case& c : cases) {
+    reader.loads = 0;
+    const ReminderSelection s = read_file_content("14 0\n" + c.records, 1, 1, 0, reader);
+    EXPECT_EQ(s.fatal_message.value_or("(none)"), c.message) << c.records;
+    // A loop is found when a file comes round again, not by the depth limit.
+    EXPECT_EQ(reader.loads, c.loads) << c.records;
   }
+  // A name of 100 characters is read whole.
+  EXPECT_EQ(selected(read_file_content("14 0\ninclude " + std::string(100, 'n') + "\n", 1, 1, 0, reader)),
+            (std::vector<Selected>{{KIND_MONTHLY, 1, " long name\n"}}));
+}
+
+TEST(SelectReminders, IncludeDepthLimit) {
+  // The reminder file and 32 included files are read; a 33rd is refused.
+  const MemoryFileReader deepest_allowed(include_chain(32));
+  EXPECT_EQ(selected(read_file_content("14 0\ninclude chain0\n", 1, 1, 0, deepest_allowed)),
+            (std::vector<Selected>{{KIND_MONTHLY, 1, " deep\n"}}));
+  const MemoryFileReader too_deep(include_chain(33));
+  EXPECT_TRUE(read_file_content("14 0\ninclude chain0\n", 1, 1, 0, too_deep).fatal_message);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "screen/popup_banner.h"
+#include "screen/centred_rectangle.h"
 #include "support/recording_host.h"
 
 namespace lunarcal {

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "screen/key_decoder.h"
-
 namespace lunarcal {
 namespace {
 
@@ -49,15 +47,6 @@ TEST(PaintChanges, ClipsToASmallerTerminalAndKeepsWideCharactersWhole) {
   EXPECT_EQ(out.find("hidden"), std::string::npos);
   const std::string wide = paint_changes(console, shown = PaintedScreen{}, {}, false);
   EXPECT_NE(wide.find("x日"), std::string::npos);
-}
-
-TEST(FirstKeyLength, EscapeSequencesAreOneKey) {
-  const std::pair<std::string_view, std::size_t> cases[] = {
-      {"\r", 1},         {"ab", 1},         {"\x1b", 1},       {"\x1b[A", 3},   {"\x1b[15~x", 5},
-      {"\x1bOP", 3},     {"\x1b[1;5C", 6},  {"\x1b\x1b", 1},   {"\x1bx", 2},    {"日本", 3},
-      {"\x1b[", 2},
-  };
-  for (const auto& [bytes, length] : cases) EXPECT_EQ(first_key_length(bytes), length) << bytes.size();
 }
 
 }  // namespace

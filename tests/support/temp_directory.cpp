@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -44,6 +45,19 @@ std::string read_file(const std::string& path) {
 bool file_exists(const std::string& path) {
   struct stat info {};
   return lstat(path.c_str(), &info) == 0;
+}
+
+std::string dos_attribute(const std::string& path) {
+  char value[16] = {};
+  const ssize_t n = getxattr(path.c_str(), "user.DOSATTRIB", value, sizeof value - 1);
+  return n < 0 ? "(none)" : std::string(value, static_cast<std::size_t>(n));
+}
+
+bool user_attributes_supported() {
+  write_file(".xattr-probe", "");
+  const bool supported = setxattr(".xattr-probe", "user.test", "1", 1, 0) == 0;
+  unlink(".xattr-probe");
+  return supported;
 }
 
 std::string directory_listing(const std::string& path) {

@@ -24,6 +24,11 @@ class TempDirectory {
 void write_file(const std::string& path, std::string_view content);
 std::string read_file(const std::string& path);
 bool file_exists(const std::string& path);
+// The user.DOSATTRIB attribute of a file ("0x2" hidden, "0x0" normal), or
+// "(none)".
+std::string dos_attribute(const std::string& path);
+// Whether files in the current directory take user extended attributes.
+bool user_attributes_supported();
 // The names in the current directory, sorted, without "." and "..".
 std::string directory_listing(const std::string& path = ".");
 

@@ -1,4 +1,4 @@
-#include "reminders/decimal_number.h"
+#include "text/decimal_number.h"
 
 #include <limits>
 

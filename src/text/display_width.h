@@ -1,0 +1,15 @@
+// How many screen columns text takes: two for a wide East Asian character,
+// one for any other.
+#pragma once
+
+#include <string_view>
+
+namespace lunarcal {
+
+// Screen columns of a code point: 2 for wide East Asian characters, else 1.
+int char_columns(char32_t code_point);
+
+// Screen columns of a UTF-8 text; a newline counts one column, like any character.
+int text_columns(std::string_view text);
+
+}  // namespace lunarcal

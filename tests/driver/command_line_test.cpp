@@ -1,0 +1,60 @@
+#include "driver/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace lunarcal {
+namespace {
+
+using Args = std::vector<std::string_view>;
+
+TEST(CommandLine, ShortFormLooksOnlyAtAFirstW) {
+  const std::pair<Args, bool> cases[] = {
+      {{}, false}, {{"-w"}, true}, {{"-w", "-i"}, true}, {{"1995", "-w"}, false}, {{"-i", "-w"}, false},
+  };
+  for (const auto& [args, winter] : cases) {
+    const CommandLine line = parse_command_line(args);
+    EXPECT_EQ(line.winter_time, winter);
+    EXPECT_FALSE(line.date);
+    EXPECT_FALSE(line.usage_error);
+  }
+}
+
+struct LongFormCase {
+  Args args;
+  bool winter;
+  bool lunar;
+  SolarDate date;
+  int hour;
+};
+
+TEST(CommandLine, LongForm) {
+  const LongFormCase cases[] = {
+      {{"1995", "6", "15"}, false, false, {1995, 6, 15}, 0},
+      {{"1995", "6", "15", "23", "ignored"}, false, false, {1995, 6, 15}, 23},
+      {{"-w", "1995", "6", "15", "10"}, true, false, {1995, 6, 15}, 10},
+      {{"-i", "1995", "8", "15"}, false, true, {1995, 8, 15}, 0},
+      {{"-w", "-i", "1995", "8", "15", "10"}, true, true, {1995, 8, 15}, 10},
+      // Options only at the front and in that order; elsewhere they are numbers.
+      {{"-i", "-w", "1995", "8"}, false, true, {0, 1995, 8}, 0},
+      {{"1995", "-w", "15"}, false, false, {1995, 0, 15}, 0},
+      {{"x", "+6", " 15"}, false, false, {0, 6, 15}, 0},
+  };
+  for (const LongFormCase& c : cases) {
+    const CommandLine line = parse_command_line(c.args);
+    ASSERT_TRUE(line.date) << c.args[0];
+    EXPECT_EQ(line.winter_time, c.winter) << c.args[0];
+    EXPECT_EQ(line.date->lunar_input, c.lunar) << c.args[0];
+    EXPECT_EQ(line.date->date, c.date) << c.args[0];
+    EXPECT_EQ(line.date->local_hour, c.hour) << c.args[0];
+  }
+}
+
+TEST(CommandLine, OptionsThatLeaveTooFewDateNumbers) {
+  for (const Args& args : {Args{"-w", "-i", "5"}, Args{"-i", "1995", "8"}, Args{"-w", "1995", "8"}})
+    EXPECT_TRUE(parse_command_line(args).usage_error) << args[0] << " " << args[1];
+}
+
+}  // namespace
+}  // namespace lunarcal

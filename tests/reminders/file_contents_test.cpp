@@ -1,0 +1,55 @@
+#include "reminders/file_contents.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "support/temp_directory.h"
+
+namespace lunarcal {
+namespace {
+
+TEST(DiskFileReader, ReadsRegularFilesWhole) {
+  TempDirectory dir;
+  const std::string big(200000, 'x');
+  write_file("big", big);
+  write_file("empty", "");
+  const DiskFileReader disk;
+  const LoadedFile loaded = disk.load("big");
+  ASSERT_TRUE(loaded.contents);
+  EXPECT_EQ(loaded.contents->bytes, big);
+  struct stat info {};
+  ASSERT_EQ(stat("big", &info), 0);
+  EXPECT_EQ(loaded.contents->identity, (FileIdentity{info.st_dev, info.st_ino}));
+  ASSERT_TRUE(disk.load("empty").contents);
+  EXPECT_EQ(disk.load("empty").contents->bytes, "");
+}
+
+TEST(DiskFileReader, RefusesWhatIsNoRegularFile) {
+  TempDirectory dir;
+  std::filesystem::create_directory("folder");
+  // A named pipe without a writer: reading it would wait for ever.
+  ASSERT_EQ(mkfifo("pipe", 0600), 0);
+  const std::pair<const char*, int> cases[] = {{"missing", ENOENT}, {"folder", EISDIR}, {"pipe", EINVAL}};
+  for (const auto& [name, error] : cases) {
+    const LoadedFile loaded = DiskFileReader{}.load(name);
+    EXPECT_FALSE(loaded.contents) << name;
+    EXPECT_EQ(loaded.error, error) << name;
+  }
+}
+
+TEST(FileHolds, TellsAnyChangeOfContent) {
+  TempDirectory dir;
+  write_file("f", "14 0\nM 1 0 x\n");
+  EXPECT_EQ(file_holds("f", "14 0\nM 1 0 x\n"), true);
+  EXPECT_EQ(file_holds("f", "14 0\nM 1 0 x\nmore"), false);  // the file is shorter
+  EXPECT_EQ(file_holds("f", "14 0\nM 1 0"), false);          // longer
+  EXPECT_EQ(file_holds("f", "14 0\nM 1 0 y\n"), false);      // as long, not the same
+  EXPECT_EQ(file_holds("missing", ""), std::nullopt);
+}
+
+}  // namespace
+}  // namespace lunarcal

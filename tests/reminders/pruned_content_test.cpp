@@ -1,0 +1,78 @@
+#include "reminders/pruned_content.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+#include "support/memory_file_reader.h"
+#include "support/reminder_reading.h"
+
+namespace lunarcal {
+namespace {
+
+// The reminder file content after a run on `month`/`day` pruned it.
+std::string pruned(const std::string& content, int month, int day) {
+  const ReportDay report{SolarDate{1995, static_cast<std::int16_t>(month), static_cast<std::int16_t>(day)}, 0};
+  const ReminderFileReading reading = read_reminder_file(content, report, MemoryFileReader{});
+  return pruned_content(content, expired_records(reading.selection.done));
+}
+
+struct PruneCase {
+  const char* name;
+  std::string before;
+  std::string after;
+};
+
+TEST(PrunedContent, DropsExactlyTheExpiredRecords) {
+  const PruneCase cases[] = {
+      {"one expired record", "14 0\n6 17 3 Birthday\nd6 10 0 Pay the bill\nM 15 0 Rent\n",
+       "14 0\n6 17 3 Birthday\nM 15 0 Rent\n"},
+      {"other month and days to come stay", "14 0\nd5 1 0 a\nd6 15 0 b\nd6 20 0 c\nd6 1 0 gone\n",
+       "14 0\nd5 1 0 a\nd6 15 0 b\nd6 20 0 c\n"},
+      {"a blank line behind an expired record stays", "14 0\nd6 1 0 a\n\nd6 2 0 b\nd6 30 0 c\n",
+       "14 0\n\nd6 30 0 c\n"},
+      {"comments, ignored lines and other records stay",
+       "14 0\n- d6 1 0 comment\nx d6 1 0 ignored\n*1 1 0 urgent\nW 1 0 weekly\nd6 1 0 gone\n",
+       "14 0\n- d6 1 0 comment\nx d6 1 0 ignored\n*1 1 0 urgent\nW 1 0 weekly\n"},
+      {"last line without newline stays so", "14 0\nd6 1 0 gone\nM 1 0 last", "14 0\nM 1 0 last"},
+      {"expired last line without newline", "14 0\nM 1 0 a\nd6 1 0 gone", "14 0\nM 1 0 a\n"},
+      {"a record whose numbers run onto following lines", "14 0\nd6\n1\n0 split\nM 1 0 keep\n",
+       "14 0\nM 1 0 keep\n"},
+      {"a record longer than a line piece goes whole",
+       "14 0\nd6 1 0 " + std::string(120, 'x') + "\nM 1 0 keep\n", "14 0\nM 1 0 keep\n"},
+      {"the settings numbers before a record stay", "14 0 d6 1 0 gone\nM 1 0 keep\n",
+       "14 0\nM 1 0 keep\n"},
+      {"an i word before a record stays", "14 0\nidea d6 1 0 gone\n", "14 0\nidea\n"},
+      {"leading blanks go with the record", "14 0\n   d6 1 0 gone\n\tM 1 0 keep\n", "14 0\n\tM 1 0 keep\n"},
+      {"CR LF line ends are kept byte for byte", "14 0\r\nd6 1 0 gone\r\nM 1 0 keep\r\n\r\n",
+       "14 0\r\nM 1 0 keep\r\n\r\n"},
+      {"CR LF after text before the record", "14 0 d6 1 0 gone\r\nM 1 0 keep\r\n",
+       "14 0\r\nM 1 0 keep\r\n"},
+      {"UTF-8 text", "14 0\nd6 1 0 交电费\nM 1 0 房租\n", "14 0\nM 1 0 房租\n"},
+      {"nothing expired", "14 0\nd6 20 0 later\n", "14 0\nd6 20 0 later\n"},
+  };
+  for (const PruneCase& c : cases) EXPECT_EQ(pruned(c.before, 6, 15), c.after) << c.name;
+}
+
+TEST(PrunedContent, ManyLinesAndRecords) {
+  std::string before = "14 0\n", after = "14 0\n";
+  for (int i = 0; i < 2000; ++i) {
+    const std::string line = (i % 4 == 3 ? "M 1 0 line " : "d3 " + std::to_string(1 + i % 28) + " 0 line ") +
+                             std::to_string(i) + "\n";
+    before += line;
+    if (i % 4 == 3 || 1 + i % 28 >= 15) after += line;
+  }
+  EXPECT_EQ(pruned(before, 3, 15), after);
+}
+
+TEST(KeptRanges, AreInOrderApartAndNotEmpty) {
+  const std::string content = "14 0\nd6 1 0 a\nd6 2 0 b\nM 1 0 keep\nd6 3 0 c";
+  const ReportDay report{SolarDate{1995, 6, 15}, 0};
+  const ReminderFileReading reading = read_reminder_file(content, report, MemoryFileReader{});
+  const std::vector<ByteRange> kept = kept_ranges(content, expired_records(reading.selection.done));
+  // Two records in a row leave no empty range between them; the last goes to the end.
+  EXPECT_EQ(kept, (std::vector<ByteRange>{{0, 5}, {23, 34}}));
+  EXPECT_EQ(joined_ranges(content, kept), "14 0\nM 1 0 keep\n");
+}
+
+}  // namespace
+}  // namespace lunarcal

@@ -1,0 +1,13 @@
+#include "support/reminder_reading.h"
+
+namespace lunarcal {
+
+ReminderFileReading read_reminder_file(std::string content, const ReportDay& day, const FileReader& files) {
+  ReminderFileReading reading;
+  reading.input.content = std::move(content);
+  read_settings_numbers(reading.input, reading.hour_offset, reading.minute_offset);
+  reading.selection = select_reminders(files, reading.input, FileIdentity{}, day);
+  return reading;
+}
+
+}  // namespace lunarcal
