@@ -1,5 +1,6 @@
 #include "driver/run.h"
 
+#include <cerrno>
 #include <optional>
 #include <string>
 
@@ -28,10 +29,10 @@ struct OpenReminderFile {
 };
 
 // Opens the reminder file and reads the hour and minute offsets from its head.
-std::optional<OpenReminderFile> open_reminder_file(const FileReader& files, ClockSettings& settings) {
-  LoadedFile file = files.load(REMINDER_FILE_NAME);
+std::optional<OpenReminderFile> open_reminder_file(LoadedFile& file, ClockSettings& settings) {
   if (!file.contents) return std::nullopt;
   OpenReminderFile open{ReminderInput{std::move(file.contents->bytes)}, file.contents->identity};
+  skip_byte_order_mark(open.input);
   read_settings_numbers(open.input, settings.hour_offset, settings.minute_offset);
   return open;
 }
@@ -46,7 +47,15 @@ int print_fatal_message(Console& console, std::string_view text) {
 int run_lunarcal(const std::vector<std::string_view>& args, const ClockReading& now, Console& console,
                  const FileReader& files) {
   ClockSettings settings;
-  std::optional<OpenReminderFile> reminder_file = open_reminder_file(files, settings);
+  std::optional<OpenReminderFile> reminder_file;
+  {
+    LoadedFile file = files.load(REMINDER_FILE_NAME);
+    if (file.error == EFBIG) {
+      print_stderr(console, std::string("lunarcal: ") + REMINDER_FILE_NAME + ": file too large\n");
+      return 1;
+    }
+    reminder_file = open_reminder_file(file, settings);
+  }
   if (!reminder_file) {
     print_stdout(console, MISSING_FILE_HELP);
     settings.hour_offset = DEFAULT_HOUR_OFFSET;
@@ -85,12 +94,19 @@ int run_lunarcal(const std::vector<std::string_view>& args, const ClockReading& 
   if (reminder_file) {
     selection = select_reminders(files, reminder_file->input, reminder_file->identity,
                                  ReportDay{date, summary->weekday});
-    if (selection.fatal_message) {
-      print_stdout(console, *selection.fatal_message);
+    if (selection.fatal) {
+      if (selection.fatal->on_stderr)
+        print_stderr(console, selection.fatal->text);
+      else
+        print_stdout(console, selection.fatal->text);
       return 1;
     }
-    if (!selection.list.entries.empty())
+    if (!selection.list.entries.empty()) {
       show_reminder_box(console, selection.list, BOX_FIRST_COLOUR, date.month, date.day);
+      // A terminal too small for the box cuts it: the reminders follow in full.
+      if (!screen_shown_whole(console))
+        print_stdout(console, reminder_listing(selection.list, date.month, date.day));
+    }
   }
 
   print_stdout(console, date_line(date, *summary));
@@ -108,11 +124,12 @@ int run_lunarcal(const std::vector<std::string_view>& args, const ClockReading& 
         REMINDER_FILE_NAME, BACKUP_FILE_NAME, content, kept_ranges(content, expired));
     if (warning) {
       print_stderr(console, *warning);
+      hide_reminder_file(REMINDER_FILE_NAME, BACKUP_FILE_NAME);
       return 1;
     }
     return 0;
   }
-  if (reminder_file) hide_reminder_file(REMINDER_FILE_NAME);
+  if (reminder_file) hide_reminder_file(REMINDER_FILE_NAME, BACKUP_FILE_NAME);
   return 0;
 }
 

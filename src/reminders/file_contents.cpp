@@ -57,6 +57,8 @@ std::optional<FileContents> read_file_contents(const std::string& path) {
     // errno is set
   } else if (!S_ISREG(info.st_mode)) {
     errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+  } else if (info.st_size > MAX_FILE_BYTES) {
+    errno = EFBIG;
   } else {
     FileContents contents;
     contents.identity = FileIdentity{info.st_dev, info.st_ino};
@@ -66,7 +68,14 @@ std::optional<FileContents> read_file_contents(const std::string& path) {
     std::size_t filled = 0;
     bool failed = false;
     while (true) {
-      if (filled == contents.bytes.size()) contents.bytes.resize(filled + filled / 2 + 4096);
+      if (filled == contents.bytes.size()) {
+        if (filled > static_cast<std::size_t>(MAX_FILE_BYTES)) {  // it grew while being read
+          errno = EFBIG;
+          failed = true;
+          break;
+        }
+        contents.bytes.resize(filled + filled / 2 + 4096);
+      }
       const ssize_t n = read_retrying(fd, contents.bytes.data() + filled, contents.bytes.size() - filled);
       if (n < 0) {
         failed = true;

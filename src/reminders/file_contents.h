@@ -9,9 +9,14 @@
 
 namespace lunarcal {
 
+// Reminder files and the files they include may hold at most this many
+// bytes; a larger one would exhaust memory before it is read.
+inline constexpr long long MAX_FILE_BYTES = 1LL << 30;
+
 // The whole content of the regular file at `path`, or empty when it cannot be
-// opened or read or is no regular file (a directory, a device or a pipe,
-// which could block the run or never end). errno tells why.
+// opened or read, is no regular file (a directory, a device or a pipe, which
+// could block the run or never end), or holds more than MAX_FILE_BYTES
+// (errno EFBIG). errno tells why.
 std::optional<FileContents> read_file_contents(const std::string& path);
 
 // Whether the file at `path` holds exactly `expected`, read piece by piece;

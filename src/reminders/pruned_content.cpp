@@ -5,24 +5,32 @@
 namespace lunarcal {
 namespace {
 
-// The bytes that removing the record at `span` takes out of `content`.
+constexpr bool is_space_or_tab(char ch) { return ch == ' ' || ch == '\t'; }
+constexpr bool is_line_end_byte(char ch) { return ch == '\n' || ch == '\r'; }
+
+// The bytes of the line end that `content` has right before `end`: 2 for
+// CR LF, 1 for LF or a lone CR, 0 for none.
+std::size_t line_end_before(std::string_view content, std::size_t end) {
+  if (end == 0) return 0;
+  if (content[end - 1] == '\r') return 1;
+  if (content[end - 1] != '\n') return 0;
+  return end >= 2 && content[end - 2] == '\r' ? 2 : 1;
+}
+
+// The bytes that removing the record at `span` takes out of `content`. Only
+// the blanks that the reading skipped right before the record are looked at,
+// so that pruning takes time linear in the file however long its lines.
 ByteRange removed_range(std::string_view content, const RecordSpan& span) {
-  std::size_t end = span.end;
-  // A message cut at the piece length leaves the rest of its line; it goes too.
-  if (end < content.size() && (end == 0 || content[end - 1] != '\n')) {
-    const std::size_t newline = content.find('\n', end);
-    end = newline == std::string_view::npos ? content.size() : newline + 1;
-  }
-  const std::size_t newline_before = span.begin == 0 ? std::string_view::npos : content.rfind('\n', span.begin - 1);
-  const std::size_t line_start = newline_before == std::string_view::npos ? 0 : newline_before + 1;
-  std::size_t begin = span.begin;
-  while (begin > line_start && (content[begin - 1] == ' ' || content[begin - 1] == '\t')) --begin;
-  if (begin > line_start && end > begin && content[end - 1] == '\n') {
-    // Text before the record stays on its line, and so does the line end.
-    --end;
-    if (end > begin && content[end - 1] == '\r') --end;
-  }
-  return ByteRange{begin, end};
+  std::size_t blanks_from = span.begin;
+  while (blanks_from > span.skipped_from && is_space_or_tab(content[blanks_from - 1])) --blanks_from;
+  const bool starts_line = blanks_from == 0 || is_line_end_byte(content[blanks_from - 1]);
+  const std::size_t line_end = line_end_before(content, span.end);
+  const bool ends_line = span.end == content.size() || line_end != 0;
+  if (starts_line) return ByteRange{blanks_from, span.end};  // with its blanks and lines
+  // Text before the record stays on its line, and so does that line's end.
+  if (ends_line) return ByteRange{blanks_from, span.end - line_end};
+  // The rest of a cut message's line stays too: a blank keeps it apart.
+  return ByteRange{span.begin, span.end};
 }
 
 }  // namespace
@@ -31,7 +39,8 @@ std::vector<ByteRange> kept_ranges(std::string_view content, const std::vector<R
   std::vector<ByteRange> removed;
   removed.reserve(expired_records.size());
   for (const RecordSpan& span : expired_records) removed.push_back(removed_range(content, span));
-  std::sort(removed.begin(), removed.end(), [](const ByteRange& a, const ByteRange& b) { return a.begin < b.begin; });
+  const auto by_begin = [](const ByteRange& a, const ByteRange& b) { return a.begin < b.begin; };
+  if (!std::is_sorted(removed.begin(), removed.end(), by_begin)) std::sort(removed.begin(), removed.end(), by_begin);
   // A record whose long message was cut may share its line with records read
   // from the cut, so removed ranges may overlap.
   std::vector<ByteRange> kept;

@@ -19,10 +19,11 @@ struct ByteRange {
 };
 
 // The parts of `content` that stay when the records at `expired_records` go:
-// in order, apart and not empty. A record goes with its whole lines, from its
-// key word to the end of its message, also where a long message was read in
-// pieces; text before the key word on its line stays, and so does that
-// line's end.
+// in order, apart and not empty. A record's bytes go from its key word to the
+// end of its span (see OneTimeRecord). A record alone on its lines goes with
+// them, its leading blanks and line end included; text before the key word on
+// its line stays, and so does that line's end. Line ends are LF, CR LF or a
+// lone CR; kept bytes stay as they were.
 std::vector<ByteRange> kept_ranges(std::string_view content, const std::vector<RecordSpan>& expired_records);
 
 // The bytes of `ranges` of `content`, one after the other.

@@ -9,6 +9,7 @@
 #include "screen/console.h"
 #include "text/display_width.h"
 #include "text/format_text.h"
+#include "text/visible_text.h"
 
 namespace lunarcal {
 namespace {
@@ -18,11 +19,21 @@ std::string_view month_label(int month) {
   return month >= 1 && month <= 12 ? MONTH_LABELS[month] : std::string_view("???");
 }
 
+std::string box_title(int month, int day) {
+  return format_text("Today is %s %2d", std::string(month_label(month)).c_str(), day);
+}
+
 }  // namespace
+
+std::string shown_entry_text(std::string_view text) {
+  const bool line_end = !text.empty() && text.back() == '\n';
+  if (line_end) text.remove_suffix(1);
+  return visible_text(text) + (line_end ? "\n" : "");
+}
 
 int widest_text(const ReminderList& list, int count) {
   int widest = 0;
-  for (int i = 0; i < count; ++i) widest = std::max(widest, text_columns(list.entries[i].text));
+  for (int i = 0; i < count; ++i) widest = std::max(widest, text_columns(shown_entry_text(list.entries[i].text)));
   return widest;
 }
 
@@ -47,6 +58,16 @@ std::string entry_prefix(int kind, int day) {
   return {};  // urgent reminders, whatever number they carry
 }
 
+std::string reminder_listing(const ReminderList& list, int month, int day) {
+  std::string listing = box_title(month, day) + "\n";
+  for (const ReminderEntry& entry : list.entries) {
+    std::string line = entry_prefix(entry.kind_or_month, entry.day) + shown_entry_text(entry.text);
+    if (line.empty() || line.back() != '\n') line += '\n';
+    listing += line;
+  }
+  return listing;
+}
+
 void show_reminder_box(Console& console, const ReminderList& list, int first_colour, int month,
                        int day) {
   const int count = std::min(static_cast<int>(list.entries.size()), MAX_REMINDERS);
@@ -57,13 +78,13 @@ void show_reminder_box(Console& console, const ReminderList& list, int first_col
   set_attribute(console, TITLE_ATTRIBUTE);
   clear_window(console);
   move_cursor(console, box.width / 2 - 8, 3);
-  window_print(console, format_text("Today is %s %2d\n", std::string(month_label(month)).c_str(), day));
+  window_print(console, box_title(month, day) + "\n");
   set_attribute(console, ENTRY_ATTRIBUTE);
   for (int i = 0; i < count; ++i) {
     const ReminderEntry& entry = list.entries[i];
     move_cursor(console, 3, i + 6);
     window_print(console, entry_prefix(entry.kind_or_month, entry.day));
-    window_print(console, entry.text + "\n");
+    window_print(console, shown_entry_text(entry.text) + "\n");
   }
   ring_bell(console);
   read_key(console);

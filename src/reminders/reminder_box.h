@@ -28,6 +28,10 @@ struct BoxSize {
   int width = 0;
 };
 
+// A reminder's text as the box shows it: control characters as '?', a tab
+// as a blank; a line end at its end stays.
+std::string shown_entry_text(std::string_view text);
+
 // Screen columns of the widest text among the first `count` entries, its
 // newline counted.
 int widest_text(const ReminderList& list, int count);
@@ -43,6 +47,11 @@ std::string_view ordinal_suffix(int day);
 // What stands before an entry's text: "Jun. 17: ", "It is 15th.", "Monday: ",
 // or nothing for an urgent reminder.
 std::string entry_prefix(int kind_or_month, int day);
+
+// The box's title and all of the entries of `list` as lines of plain text,
+// labelled as in the box: "Today is Jun. 15", then "Jun. 17:  Mother's
+// birthday" and so on.
+std::string reminder_listing(const ReminderList& list, int month, int day);
 
 // Shows the first MAX_REMINDERS entries of `list` under the title "Today is
 // <month> <day>", rings the bell, waits for a key and closes the box, leaving

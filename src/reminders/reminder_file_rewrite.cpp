@@ -1,57 +1,209 @@
 #include "reminders/reminder_file_rewrite.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
+#include "io/descriptor_io.h"
 #include "reminders/file_attributes.h"
-#include "reminders/file_contents.h"
 #include "reminders/replacement_file.h"
+#include "text/visible_text.h"
 
 namespace lunarcal {
 namespace {
 
-std::string warning_line(const std::string& text) { return "lunarcal: " + text + "\n"; }
+std::string warning_line(const std::string& text) { return "lunarcal: " + visible_text(text) + "\n"; }
+
+std::string reason(const std::string& what) { return what + ": " + std::strerror(errno); }
+
+// The file `path` names, through a symbolic link.
+std::optional<std::string> resolved_path(const std::string& path) {
+  struct stat link_info {};
+  if (lstat(path.c_str(), &link_info) != 0 || !S_ISLNK(link_info.st_mode)) return path;
+  char resolved[PATH_MAX];
+  if (realpath(path.c_str(), resolved) == nullptr) return std::nullopt;
+  return std::string(resolved);
+}
+
+bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+bool same_time(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+// The reminder file, open and locked against other runs for as long as this lives.
+class LockedFile {
+ public:
+  explicit LockedFile(const std::string& path) : fd_(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {}
+  ~LockedFile() {
+    if (fd_ >= 0) close(fd_);
+  }
+  LockedFile(const LockedFile&) = delete;
+  LockedFile& operator=(const LockedFile&) = delete;
+
+  bool is_open() const { return fd_ >= 0; }
+  int fd() const { return fd_; }
+
+  // Takes the lock, waiting up to `wait_ms` for a run that holds it.
+  bool lock(int wait_ms) {
+    for (int waited = 0;; waited += 20) {
+      if (flock(fd_, LOCK_EX | LOCK_NB) == 0) return true;
+      if (errno != EWOULDBLOCK && errno != EINTR) return false;
+      if (waited >= wait_ms) return false;
+      poll(nullptr, 0, 20);
+    }
+  }
+
+ private:
+  int fd_;
+};
+
+// Whether the open file holds exactly `expected`, read from its start.
+std::optional<bool> holds(int fd, std::string_view expected) {
+  char buffer[1 << 16];
+  std::size_t compared = 0;
+  while (true) {
+    const ssize_t n = pread(fd, buffer, sizeof buffer, static_cast<off_t>(compared));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::nullopt;
+    if (n == 0) return compared == expected.size();
+    const auto length = static_cast<std::size_t>(n);
+    if (compared + length > expected.size() || expected.compare(compared, length, std::string_view(buffer, length)) != 0)
+      return false;
+    compared += length;
+  }
+}
+
+// Whether the file at `target`, open as `locked`, is still as `seen` (its
+// state when its content was last compared at `compared_at`): the same file,
+// size and times, and where the times are too close to that comparison to
+// tell an edit, the same content.
+std::optional<bool> unchanged_since(const std::string& target, const LockedFile& locked, const struct stat& seen,
+                                    const timespec& compared_at, std::string_view content) {
+  struct stat now {};
+  struct stat named {};
+  if (fstat(locked.fd(), &now) != 0 || stat(target.c_str(), &named) != 0) return std::nullopt;
+  if (!same_file(now, named) || !same_file(now, seen) || now.st_size != seen.st_size ||
+      !same_time(now.st_mtim, seen.st_mtim) || !same_time(now.st_ctim, seen.st_ctim))
+    return false;
+  // File times may advance only every few milliseconds: an edit right after
+  // the comparison could keep them.
+  if (now.st_mtim.tv_sec + 2 < compared_at.tv_sec) return true;
+  return holds(locked.fd(), content);
+}
+
+// Writes `kept` of `original` over the file itself, for a file with other
+// hard links that must go on seeing it.
+bool rewrite_in_place(const std::string& target, std::string_view original, const std::vector<ByteRange>& kept,
+                      std::string& error) {
+  const int fd = open(target.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) {
+    error = reason("cannot write " + target);
+    return false;
+  }
+  bool done = true;
+  off_t size = 0;
+  for (const ByteRange& range : kept) {
+    std::string_view bytes = original.substr(range.begin, range.end - range.begin);
+    while (done && !bytes.empty()) {
+      const ssize_t n = pwrite(fd, bytes.data(), bytes.size(), size);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        done = false;
+        break;
+      }
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+      size += n;
+    }
+  }
+  done = done && ftruncate(fd, size) == 0 && fsync(fd) == 0;
+  if (!done) error = reason("cannot write " + target);
+  if (close(fd) != 0 && done) {
+    error = reason("cannot write " + target);
+    done = false;
+  }
+  return done;
+}
+
+// Writes `kept` of `original` as one ReplacementFile, finished but not yet
+// in place.
+bool write_replacement(ReplacementFile& file, const struct stat& like, int like_fd, std::string_view original,
+                       const std::vector<ByteRange>& kept) {
+  if (!file.create(like, like_fd)) return false;
+  for (const ByteRange& range : kept)
+    if (!file.write_all(original.substr(range.begin, range.end - range.begin))) return false;
+  return file.finish();
+}
 
 }  // namespace
 
 std::optional<std::string> prune_reminder_file(const std::string& path, const std::string& backup_path,
                                                std::string_view original, const std::vector<ByteRange>& kept) {
-  // Through a symbolic link, the file it points to is rewritten.
-  std::string target = path;
-  struct stat link_info {};
-  if (lstat(path.c_str(), &link_info) == 0 && S_ISLNK(link_info.st_mode)) {
-    char resolved[PATH_MAX];
-    if (realpath(path.c_str(), resolved) == nullptr)
-      return warning_line("cannot follow " + path + ": " + std::strerror(errno));
-    target = resolved;
-  }
-  const std::optional<bool> unchanged = file_holds(target, original);
-  if (!unchanged) return warning_line("cannot read " + path + ": " + std::strerror(errno));
-  if (!*unchanged) return warning_line(path + " changed during the run; not pruned");
-  struct stat info {};
-  if (stat(target.c_str(), &info) != 0) return warning_line("cannot read " + path + ": " + std::strerror(errno));
+  const std::optional<std::string> resolved = resolved_path(path);
+  if (!resolved) return warning_line(reason("cannot follow " + path));
+  const std::string& target = *resolved;
 
-  // The backup first: once it is in place, the new reminder file follows. Each
-  // stays unnamed until it is complete on disk, so a run killed on the way
-  // leaves no stray file and the reminder file whole.
+  LockedFile locked(target);
+  if (!locked.is_open()) return warning_line(reason("cannot read " + path));
+  if (!locked.lock(LOCK_WAIT_MS)) return warning_line(path + " is being rewritten by another run; not pruned");
+  struct stat info {};
+  struct stat named {};
+  if (fstat(locked.fd(), &info) != 0 || stat(target.c_str(), &named) != 0)
+    return warning_line(reason("cannot read " + path));
+  timespec compared_at{};
+  clock_gettime(CLOCK_REALTIME, &compared_at);
+  const std::optional<bool> unchanged = holds(locked.fd(), original);
+  if (!unchanged) return warning_line(reason("cannot read " + path));
+  if (!*unchanged || !same_file(info, named)) return warning_line(path + " changed during the run; not pruned");
+  struct stat backup_info {};
+  if (stat(backup_path.c_str(), &backup_info) == 0 && same_file(info, backup_info))
+    return warning_line(path + " and " + backup_path + " are the same file; not pruned");
+
+  // What a killed run left is ours to remove while we hold the lock.
+  remove_stale_replacement(backup_path);
+  remove_stale_replacement(target);
+
+  // The backup in full first, then the new content; each stays under a
+  // temporary name until both are complete on disk and the file is seen
+  // unchanged once more.
   ReplacementFile backup(backup_path);
-  if (!backup.create(info.st_mode, info.st_uid, info.st_gid) || !backup.write_all(original) ||
-      !backup.finish() || !backup.commit())
+  if (!write_replacement(backup, info, locked.fd(), original, {ByteRange{0, original.size()}}))
     return warning_line(backup.error());
-  set_file_attribute(backup_path, FileAttribute::normal);
+  const bool in_place = info.st_nlink > 1;
   ReplacementFile new_file(target);
-  if (!new_file.create(info.st_mode, info.st_uid, info.st_gid) ||
-      !new_file.write_all(joined_ranges(original, kept)) || !new_file.finish() ||
-      !new_file.commit())
+  if (!in_place && !write_replacement(new_file, info, locked.fd(), original, kept))
     return warning_line(new_file.error());
+
+  const std::optional<bool> still = unchanged_since(target, locked, info, compared_at, original);
+  if (!still) return warning_line(reason("cannot read " + path));
+  if (!*still) return warning_line(path + " changed during the run; not pruned");
+  if (!backup.commit()) return warning_line(backup.error());
+  set_file_attribute(backup_path, FileAttribute::normal);
+  if (in_place) {
+    std::string error;
+    if (!rewrite_in_place(target, original, kept, error)) return warning_line(error);
+  } else if (!new_file.commit()) {
+    return warning_line(new_file.error());
+  }
   set_file_attribute(path, FileAttribute::hidden);
   return std::nullopt;
 }
 
-void hide_reminder_file(const std::string& path) { set_file_attribute(path, FileAttribute::hidden); }
+void hide_reminder_file(const std::string& path, const std::string& backup_path) {
+  set_file_attribute(path, FileAttribute::hidden);
+  const std::optional<std::string> target = resolved_path(path);
+  if (!target) return;
+  LockedFile locked(*target);
+  if (locked.is_open() && locked.lock(0)) {
+    remove_stale_replacement(backup_path);
+    remove_stale_replacement(*target);
+  }
+}
 
 }  // namespace lunarcal

@@ -55,10 +55,10 @@ bool read_line_piece(ReminderInput& input, LinePiece& piece) {
       input.at_end = true;
       break;
     }
-    const char ch = text[input.pos];
-    if (ch == '\n' || (ch == '\r' && input.pos + 1 < text.size() && text[input.pos + 1] == '\n')) {
+    const std::size_t terminator = line_end_length(text, input.pos);
+    if (terminator != 0) {
       body_end = input.pos;
-      input.pos += ch == '\n' ? 1 : 2;
+      input.pos += terminator;
       read.has_newline = true;
       break;
     }
@@ -71,8 +71,13 @@ bool read_line_piece(ReminderInput& input, LinePiece& piece) {
   return true;
 }
 
+void skip_byte_order_mark(ReminderInput& input) {
+  if (input.pos == 0 && input.content.starts_with(BYTE_ORDER_MARK)) input.pos = BYTE_ORDER_MARK.size();
+}
+
 void read_settings_numbers(ReminderInput& input, std::int16_t& hour_offset, std::int16_t& minute_offset) {
-  if (read_number(input, hour_offset)) read_number(input, minute_offset);
+  const bool both = read_number(input, hour_offset) && read_number(input, minute_offset);
+  input.settings_cut_short = !both;
 }
 
 }  // namespace lunarcal

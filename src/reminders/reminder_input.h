@@ -17,6 +17,9 @@ struct ReminderInput {
   std::string content;
   std::size_t pos = 0;
   bool at_end = false;  // a read has tried to go past the last character
+  // The settings numbers stopped short of two at the first record word, so
+  // that taking that word away would let them read on.
+  bool settings_cut_short = false;
 };
 
 struct Word {
@@ -24,10 +27,21 @@ struct Word {
   std::size_t start = 0;  // position of its first byte in the content
 };
 
+// Some editors begin a UTF-8 file with this mark; it is no part of the text.
+inline constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+
+// The bytes of the line end at text[pos]: 1 for LF or a lone CR, 2 for CR LF,
+// 0 where no line ends.
+constexpr std::size_t line_end_length(std::string_view text, std::size_t pos) {
+  if (text[pos] == '\n') return 1;
+  if (text[pos] != '\r') return 0;
+  return pos + 1 < text.size() && text[pos + 1] == '\n' ? 2 : 1;
+}
+
 // The characters from the current position up to and including the next
-// newline, at most LINE_PIECE_CHARS of them (a UTF-8 sequence counts as one
-// character and is never cut). The CR of a CR LF line end is left out of
-// `body` and not counted.
+// line end (LF, CR LF or a lone CR), at most LINE_PIECE_CHARS of them (a
+// UTF-8 sequence counts as one character and is never cut). The line end is
+// left out of `body` and counts as one character.
 struct LinePiece {
   std::string_view body;     // without the newline
   bool has_newline = false;  // the piece ends its line
@@ -46,9 +60,13 @@ bool read_number(ReminderInput& input, std::int16_t& target);
 // Reads a line piece. Returns false, with `piece` unchanged, at the end.
 bool read_line_piece(ReminderInput& input, LinePiece& piece);
 
+// Steps over a byte-order mark at the start of a file.
+void skip_byte_order_mark(ReminderInput& input);
+
 // Reads the two settings numbers at the head of the reminder file as "%d %d"
 // would: a missing number and all after it keep their value. The input is
-// left right behind what was read, where the records begin.
+// left right behind what was read, where the records begin; when a number
+// was missing, settings_cut_short is set.
 void read_settings_numbers(ReminderInput& input, std::int16_t& hour_offset, std::int16_t& minute_offset);
 
 }  // namespace lunarcal

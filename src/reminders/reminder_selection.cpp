@@ -1,8 +1,10 @@
 #include "reminders/reminder_selection.h"
 
+#include <cerrno>
 #include <memory>
 
 #include "text/decimal_number.h"
+#include "text/visible_text.h"
 
 namespace lunarcal {
 namespace {
@@ -10,6 +12,8 @@ namespace {
 constexpr bool is_due(int day, int reference, int lead_days) {
   return day - reference <= lead_days && day >= reference;
 }
+
+constexpr int NO_RECORD = -1;
 
 // The reading of one run: the current input, the candidate entry and the
 // lead days that carry over from record to record.
@@ -24,20 +28,33 @@ class ReminderReader {
 
   ReminderSelection read() {
     Word word;
-    read_word(*input_, word);
+    next_word(word);
+    first_word_start_ = word.start;
     while (!input_->at_end) {
       while (!input_->at_end && word.text.front() == '-') {
         skip();
-        read_word(*input_, word);
+        next_word(word);
       }
       handle(word);
-      if (result_.fatal_message) break;
-      if (!input_->at_end) read_word(*input_, word);
+      if (result_.fatal) break;
+      if (!input_->at_end) {
+        const bool read = next_word(word);
+        // A word that runs into the end is left unread here, but read when
+        // a comment comes right before it: the last record before it stays,
+        // so that it never does.
+        if (read && input_->at_end) mark_needed(last_expired_);
+      }
     }
+    if (file_number_ == 0) settle_cut_rest(input_->content.size());
     return std::move(result_);
   }
 
  private:
+  bool next_word(Word& word) {
+    word_read_from_ = input_->pos;
+    return read_word(*input_, word);
+  }
+
   // The message of the record: the rest of its line, or nothing at the end.
   LinePiece read_message() {
     LinePiece piece;
@@ -45,13 +62,19 @@ class ReminderReader {
     return piece;
   }
 
-  void skip() { read_message(); }
+  // Skips the message; true when it was cut at the piece length, so that
+  // the rest of its line is read as further words.
+  bool skip() {
+    LinePiece piece;
+    return read_line_piece(*input_, piece) && !piece.has_newline && input_->pos < input_->content.size();
+  }
 
   void select(std::string prefix = {}) {
     const LinePiece piece = read_message();
     candidate_.text = std::move(prefix) + piece.text();
     result_.list.entries.push_back(std::move(candidate_));
     candidate_ = ReminderEntry{};
+    day_from_ = NO_RECORD;
   }
 
   void select_when_due(int reference) {
@@ -61,56 +84,132 @@ class ReminderReader {
       skip();
   }
 
-  void read_day_and_lead() {
-    read_number(*input_, candidate_.day);
-    read_number(*input_, lead_days_);
+  // Reads the day and the lead days. A number that is missing keeps the
+  // value an earlier record left; when a one-time record left it, that
+  // record must stay in the file.
+  void read_day_and_lead(int one_time_index = NO_RECORD) {
+    if (read_number(*input_, candidate_.day))
+      day_from_ = one_time_index;
+    else
+      mark_needed(day_from_);
+    if (read_number(*input_, lead_days_))
+      lead_from_ = one_time_index;
+    else
+      mark_needed(lead_from_);
+  }
+
+  void mark_needed(int index) {
+    if (index != NO_RECORD) result_.done[static_cast<std::size_t>(index)].needed = true;
   }
 
   void handle(const Word& word) {
     const char key = word.text.front();
     if (key >= '0' && key <= '9') {
+      found_at(word.start);
       candidate_.kind_or_month = decimal_value(word.text);
-      if (candidate_.kind_or_month != month_) return skip();
+      if (candidate_.kind_or_month != month_) {
+        skip();
+        return;
+      }
       read_day_and_lead();
       return select_when_due(day_);
     }
     switch (key) {
       case '*':
+        found_at(word.start);
         candidate_.kind_or_month = decimal_value(word.text.substr(1));
         read_day_and_lead();
         return select("<Urgent>");
       case 'M':
       case 'm':
+        found_at(word.start);
         candidate_.kind_or_month = KIND_MONTHLY;
         read_day_and_lead();
         return select_when_due(day_);
       case 'W':
       case 'w':
+        found_at(word.start);
         candidate_.kind_or_month = KIND_WEEKLY;
         read_day_and_lead();
         return select_when_due(weekday_);
-      case 'd': return handle_one_time(word);
+      case 'd':
+        found_at(word.start);
+        return handle_one_time(word);
       case 'i':
-        if (word.text == "include" || word.text == "input") include();
+        if (word.text == "include" || word.text == "input") {
+          found_at(word.start);
+          include();
+        }
         return;
-      default: return skip();
+      default: skip(); return;
     }
   }
 
   void handle_one_time(const Word& word) {
+    const int index = static_cast<int>(result_.done.size());
+    // Settings numbers that stopped at this record would read on into what follows it.
+    const bool first_word = word.start == first_word_start_ && file_number_ == 0;
+    result_.done.push_back(
+        OneTimeRecord{RecordSpan{word.start, 0, word_read_from_}, file_number_, false,
+                      first_word && input_->settings_cut_short});
     candidate_.kind_or_month = decimal_value(word.text.substr(1));
     bool expired = false;
+    bool cut = false;
     if (candidate_.kind_or_month != month_) {
       skip();
     } else {
-      read_day_and_lead();
+      read_day_and_lead(index);
       expired = candidate_.day < day_;
       if (expired)
-        skip();
+        cut = skip();
       else
         select_when_due(day_);
     }
-    result_.done.push_back(OneTimeRecord{RecordSpan{word.start, input_->pos}, file_number_, expired});
+    OneTimeRecord& record = result_.done[static_cast<std::size_t>(index)];
+    record.span.end = input_->pos;
+    record.expired = expired;
+    if (expired && file_number_ == 0) last_expired_ = index;
+    if (cut && file_number_ == 0) {
+      cut_record_ = index;
+      cut_scanned_to_ = input_->pos;
+    }
+  }
+
+  // A record, one-time record or include directive starts at `pos`. When it
+  // stands in the rest of the line of an expired record whose message was
+  // cut, that rest stays in the file; when the rest ended before it, the
+  // rest goes with the record.
+  void found_at(std::size_t pos) {
+    if (file_number_ != 0) return;
+    settle_cut_rest(pos);
+    last_expired_ = NO_RECORD;
+  }
+
+  void settle_cut_rest(std::size_t pos) {
+    if (cut_record_ == NO_RECORD) return;
+    const std::string& text = input_->content;
+    for (std::size_t at = cut_scanned_to_; at < pos; ++at) {
+      const std::size_t terminator = line_end_length(text, at);
+      if (terminator != 0) {
+        result_.done[static_cast<std::size_t>(cut_record_)].span.end = at + terminator;
+        cut_record_ = NO_RECORD;
+        return;
+      }
+    }
+    cut_scanned_to_ = pos;
+    OneTimeRecord& record = result_.done[static_cast<std::size_t>(cut_record_)];
+    if (pos == text.size()) {
+      record.span.end = pos;  // the rest runs to the end of the file, and nothing stood in it
+    } else {
+      // The rest stays: it must not run into text that touches the key word.
+      const std::size_t begin = record.span.begin;
+      if (begin > 0 && line_end_length(text, begin - 1) == 0 && !is_blank(text[begin - 1])) record.needed = true;
+    }
+    cut_record_ = NO_RECORD;
+  }
+
+  void fail(std::string text, bool on_stderr = false) {
+    result_.fatal = FatalMessage{std::move(text), on_stderr};
   }
 
   void include() {
@@ -119,19 +218,19 @@ class ReminderReader {
     const std::string path(name.text);
     LoadedFile file = files_.load(path);
     if (!file.contents) {
-      result_.fatal_message = "include file not found\n";
-      return;
+      if (file.error == EFBIG) return fail("lunarcal: " + visible_text(path) + ": file too large\n", true);
+      return fail("include file not found\n");
     }
-    bool seen = false;
-    for (const FileIdentity& identity : chain_) seen = seen || identity == file.contents->identity;
-    if (seen || static_cast<int>(chain_.size()) > MAX_INCLUDE_DEPTH) {
-      result_.fatal_message = "include loop: " + path + "\n";
-      return;
-    }
+    for (const FileIdentity& identity : chain_)
+      if (identity == file.contents->identity) return fail("include loop: " + visible_text(path) + "\n");
+    if (static_cast<int>(chain_.size()) > MAX_INCLUDE_DEPTH)
+      return fail("include chain too deep: " + visible_text(path) + "\n");
+    result_.includes.push_back(path);
     chain_.push_back(file.contents->identity);
     included_.push_back(std::make_unique<ReminderInput>());
     included_.back()->content = std::move(file.contents->bytes);
     input_ = included_.back().get();
+    skip_byte_order_mark(*input_);
     file_number_ = static_cast<int>(included_.size());
   }
 
@@ -147,6 +246,20 @@ class ReminderReader {
   const std::int16_t weekday_;
   ReminderEntry candidate_;
   std::int16_t lead_days_ = 0;
+  // The one-time records whose day and lead days are in force, if those
+  // came from one.
+  int day_from_ = NO_RECORD;
+  int lead_from_ = NO_RECORD;
+  // The expired record of the reminder file whose cut message leaves the
+  // rest of its line to be read, and how far that rest is known to hold no
+  // line end.
+  std::size_t word_read_from_ = 0;    // where the reading of the last word began
+  std::size_t first_word_start_ = 0;  // of the records of the reminder file
+  // The last expired one-time record of the reminder file, while no other
+  // record has followed it.
+  int last_expired_ = NO_RECORD;
+  int cut_record_ = NO_RECORD;
+  std::size_t cut_scanned_to_ = 0;
   ReminderSelection result_;
 };
 
@@ -160,7 +273,7 @@ ReminderSelection select_reminders(const FileReader& files, ReminderInput& remin
 std::vector<RecordSpan> expired_records(const DoneItemFlags& done) {
   std::vector<RecordSpan> spans;
   for (const OneTimeRecord& record : done)
-    if (record.expired && record.file == 0) spans.push_back(record.span);
+    if (record.expired && !record.needed && record.file == 0) spans.push_back(record.span);
   return spans;
 }
 

@@ -17,7 +17,7 @@ namespace lunarcal {
 
 inline constexpr std::int16_t KIND_MONTHLY = 13;
 inline constexpr std::int16_t KIND_WEEKLY = 14;
-// Included files may nest this deep; a deeper chain is taken for a loop.
+// Included files may nest this deep.
 inline constexpr int MAX_INCLUDE_DEPTH = 32;
 
 struct ReminderEntry {
@@ -32,30 +32,45 @@ struct ReminderList {
 };
 
 // Where a record stands in its file: from its key word to the end of its
-// message, in bytes.
+// message, in bytes, and where the blanks that the reading skipped before
+// its key word begin (blanks before those belong to what was read earlier).
 struct RecordSpan {
   std::size_t begin = 0;
   std::size_t end = 0;
+  std::size_t skipped_from = 0;
   friend bool operator==(const RecordSpan&, const RecordSpan&) = default;
 };
 
-// A one-time record as the reading met it.
+// A one-time record as the reading met it. Its span runs from its key word
+// to the end of its message; where the message was cut at the piece length
+// and the reading found nothing in the rest of its line, to that line's end.
 struct OneTimeRecord {
   RecordSpan span;
   int file = 0;          // 0: the reminder file; n: the n-th file included
-  bool expired = false;  // its day has passed: pruning removes it
+  bool expired = false;  // its day has passed
+  // A later record took its day or lead days because its own were missing,
+  // so removing it would change how the file reads.
+  bool needed = false;
   friend bool operator==(const OneTimeRecord&, const OneTimeRecord&) = default;
 };
 
 // The one-time records in reading order, across included files.
 using DoneItemFlags = std::vector<OneTimeRecord>;
 
+// A reading that cannot go on ends the run with this message, before the
+// report: "include file not found", "include loop: NAME", "include chain too
+// deep: NAME" on standard output, or "lunarcal: NAME: file too large" on
+// standard error.
+struct FatalMessage {
+  std::string text;  // with its newline
+  bool on_stderr = false;
+};
+
 struct ReminderSelection {
   ReminderList list;
   DoneItemFlags done;
-  // Set when an include directive ended the reading: "include file not
-  // found\n" or "include loop: NAME\n".
-  std::optional<std::string> fatal_message;
+  std::vector<std::string> includes;  // the names of the files included, in order
+  std::optional<FatalMessage> fatal;
 };
 
 // The day the reminders are selected for.
@@ -71,7 +86,7 @@ ReminderSelection select_reminders(const FileReader& files, ReminderInput& remin
                                    const FileIdentity& identity, const ReportDay& day);
 
 // Where the expired one-time records of the reminder file itself stand, in
-// reading order: what pruning removes.
+// reading order: what pruning removes. Those that a later record needs stay.
 std::vector<RecordSpan> expired_records(const DoneItemFlags& done);
 
 }  // namespace lunarcal

@@ -1,11 +1,10 @@
 #include "reminders/replacement_file.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -34,6 +33,30 @@ void sync_directory(const std::string& directory) {
 
 }  // namespace
 
+std::string replacement_name(const std::string& target) {
+  return directory_of(target) + "/." + base_name_of(target) + ".lunarcal-new";
+}
+
+void remove_stale_replacement(const std::string& target) { unlink(replacement_name(target).c_str()); }
+
+void copy_extended_attributes(int from_fd, int to_fd) {
+  const ssize_t list_size = flistxattr(from_fd, nullptr, 0);
+  if (list_size <= 0) return;
+  std::vector<char> names(static_cast<std::size_t>(list_size));
+  const ssize_t got = flistxattr(from_fd, names.data(), names.size());
+  if (got <= 0) return;
+  std::vector<char> value;
+  for (std::size_t at = 0; at < static_cast<std::size_t>(got); at += std::strlen(names.data() + at) + 1) {
+    const char* name = names.data() + at;
+    const ssize_t size = fgetxattr(from_fd, name, nullptr, 0);
+    if (size < 0) continue;
+    value.resize(static_cast<std::size_t>(size));
+    const ssize_t read = fgetxattr(from_fd, name, value.data(), value.size());
+    if (read < 0) continue;
+    fsetxattr(to_fd, name, value.data(), static_cast<std::size_t>(read), 0);
+  }
+}
+
 ReplacementFile::ReplacementFile(std::string target)
     : target_(std::move(target)), directory_(directory_of(target_)) {}
 
@@ -47,22 +70,22 @@ bool ReplacementFile::fail(const std::string& what) {
   return false;
 }
 
-bool ReplacementFile::create(mode_t mode, uid_t owner, gid_t group) {
+bool ReplacementFile::create(const struct stat& like, int like_fd) {
   // An unnamed file vanishes by itself if the run is killed while writing it.
   fd_ = open(directory_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
   unnamed_ = fd_ >= 0;
   if (fd_ < 0) {
-    std::string name = directory_ + "/." + base_name_of(target_) + ".XXXXXX";
-    std::vector<char> buffer(name.begin(), name.end());
-    buffer.push_back('\0');
-    fd_ = mkostemp(buffer.data(), O_CLOEXEC);
+    const std::string name = replacement_name(target_);
+    unlink(name.c_str());
+    fd_ = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd_ < 0) return fail("cannot create a new file in " + directory_);
-    temp_name_ = buffer.data();
+    temp_name_ = name;
   }
-  if (fchown(fd_, owner, group) != 0) {
+  if (fchown(fd_, like.st_uid, like.st_gid) != 0) {
     // Only the owner's own files can be rewritten by a user; keep going.
   }
-  if (fchmod(fd_, mode & 07777) != 0) return fail("cannot set the mode of the new " + target_);
+  if (fchmod(fd_, like.st_mode & 07777) != 0) return fail("cannot set the mode of the new " + target_);
+  copy_extended_attributes(like_fd, fd_);
   return true;
 }
 
@@ -73,19 +96,14 @@ bool ReplacementFile::write_all(std::string_view bytes) {
 
 bool ReplacementFile::finish() {
   if (fsync(fd_) != 0) return fail("cannot write the new " + target_);
-  if (unnamed_ && !give_name()) return false;
-  const int fd = fd_;
-  fd_ = -1;
-  if (close(fd) != 0) return fail("cannot write the new " + target_);
   return true;
 }
 
-// Links the unnamed file into its directory under a temporary name.
+// Links the unnamed file into its directory under its temporary name.
 bool ReplacementFile::give_name() {
+  const std::string name = replacement_name(target_);
   const std::string proc_path = "/proc/self/fd/" + std::to_string(fd_);
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string name = directory_ + "/." + base_name_of(target_) + "." + std::to_string(getpid()) +
-                       "." + std::to_string(attempt);
+  for (int attempt = 0; attempt < 2; ++attempt) {
     int linked = linkat(AT_FDCWD, proc_path.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
     if (linked != 0 && errno != EEXIST) linked = linkat(fd_, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH);
     if (linked == 0) {
@@ -93,13 +111,20 @@ bool ReplacementFile::give_name() {
       return true;
     }
     if (errno != EEXIST) break;
+    unlink(name.c_str());  // left by a run that was killed
   }
   return fail("cannot create a new file in " + directory_);
 }
 
 bool ReplacementFile::commit() {
+  // An unnamed file gets its temporary name only now, so that a run killed
+  // before leaves nothing behind.
+  if (unnamed_ && !give_name()) return false;
   if (rename(temp_name_.c_str(), target_.c_str()) != 0) return fail("cannot replace " + target_);
   temp_name_.clear();
+  const int fd = fd_;
+  fd_ = -1;
+  if (close(fd) != 0) return fail("cannot write the new " + target_);
   sync_directory(directory_);
   return true;
 }

@@ -29,6 +29,13 @@ void clear_window(Console& console) { clear_window(console.screen); }
 void move_cursor(Console& console, int column, int row) { move_cursor(console.screen, column, row); }
 
 void window_print(Console& console, std::string_view text) {
+  // On a terminal too small for the page, text on a blank screen flows as
+  // ordinary output does, so that the terminal wraps it instead of cutting it.
+  if (console.screen.paged && console.screen.blank && !console.host.shows_whole_screen() &&
+      console.screen.window == WHOLE_SCREEN) {
+    console.screen.paged = false;
+    console.host.resume_flowing();
+  }
   put_text(console.screen, text);
   if (!console.screen.paged) {
     console.host.flow_text(text, console.screen.attribute);
@@ -65,6 +72,8 @@ void print_stdout(Console& console, std::string_view text) {
   else
     console.host.write_stdout(text);
 }
+
+bool screen_shown_whole(const Console& console) { return console.host.shows_whole_screen(); }
 
 void check_interrupted(Console& console) { console.host.check_interrupted(); }
 

@@ -26,7 +26,9 @@ void whole_screen_blank(Console& console);
 void set_attribute(Console& console, int attribute);
 void clear_window(Console& console);
 void move_cursor(Console& console, int column, int row);
-// Writes text in the window at the cursor (see put_text).
+// Writes text in the window at the cursor (see put_text). Before the first
+// clear, and on a blank screen that the terminal is too small to show whole,
+// the text flows from the terminal's cursor instead.
 void window_print(Console& console, std::string_view text);
 void read_key(Console& console);
 void pause_ms(Console& console, std::uint16_t milliseconds);
@@ -37,6 +39,9 @@ void set_cursor_shape(Console& console, CursorShape shape);
 // Writes to standard output; where that is the screen, through the model.
 void print_stdout(Console& console, std::string_view text);
 void print_stderr(Console& console, std::string_view text);
+
+// False when the terminal is smaller than the 80x25 screen.
+bool screen_shown_whole(const Console& console);
 
 // Ends the run with RunInterrupted when a signal asked for it.
 void check_interrupted(Console& console);

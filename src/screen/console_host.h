@@ -28,6 +28,12 @@ class ConsoleHost {
   virtual void flow_text(std::string_view text, std::uint8_t attribute) = 0;
   // Shows the model's cells once the screen has been cleared.
   virtual void present(const TextConsole& console) = 0;
+  // False when the terminal is smaller than the model's 80x25 screen, so that
+  // a page painted on it is cut.
+  virtual bool shows_whole_screen() const { return true; }
+  // The screen is blank again and text flows from the cursor once more; the
+  // next page is painted from a cleared terminal.
+  virtual void resume_flowing() {}
 
   // Waits for one key. May throw RunInterrupted.
   virtual void read_key() = 0;
@@ -36,6 +42,8 @@ class ConsoleHost {
   virtual void set_cursor_shape(CursorShape shape) = 0;
   // Throws RunInterrupted when a signal has asked the run to end.
   virtual void check_interrupted() {}
+  // The errno of the first write to standard output that failed, or 0.
+  virtual int stdout_error() const { return 0; }
 };
 
 // Thrown by a wait that a signal ended; the run then stops and prunes nothing.

@@ -2,13 +2,17 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "io/descriptor_io.h"
 
 namespace lunarcal {
 
-// A closed output has nobody to tell of a failed write.
-void StreamHost::write_stdout(std::string_view bytes) { write_all(STDOUT_FILENO, bytes); }
+void StreamHost::write_stdout(std::string_view bytes) {
+  if (!write_all(STDOUT_FILENO, bytes) && stdout_error_ == 0) stdout_error_ = errno;
+}
 
+// A failed standard error has nobody to tell.
 void StreamHost::write_stderr(std::string_view bytes) { write_all(STDERR_FILENO, bytes); }
 
 }  // namespace lunarcal

@@ -17,6 +17,10 @@ class StreamHost : public ConsoleHost {
   void read_key() override {}
   void pause_ms(std::uint16_t) override {}
   void set_cursor_shape(CursorShape) override {}
+  int stdout_error() const override { return stdout_error_; }
+
+ private:
+  int stdout_error_ = 0;
 };
 
 }  // namespace lunarcal

@@ -32,6 +32,10 @@ void on_ending_signal(int signal_number) {
   errno = saved_errno;
 }
 
+// The modes to put back in haste, while a terminal host has them saved.
+termios haste_modes{};
+volatile sig_atomic_t haste_modes_saved = 0;
+
 TerminalSize terminal_size() {
   winsize size{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) return {};
@@ -55,6 +59,8 @@ TerminalHost::TerminalHost() {
   keys_from_terminal_ = isatty(STDIN_FILENO);
   if (keys_from_terminal_ && tcgetattr(STDIN_FILENO, &saved_modes_) == 0) {
     modes_saved_ = true;
+    haste_modes = saved_modes_;
+    haste_modes_saved = 1;
     const termios raw = raw_key_modes(saved_modes_);
     tcsetattr(STDIN_FILENO, TCSANOW, &raw);
   }
@@ -68,12 +74,21 @@ void TerminalHost::restore(Ending ending) {
   if (ending == Ending::interrupted && shown_.started) write_all(STDOUT_FILENO, "\x1b[0m\x1b[H\x1b[2J");
   write_all(STDOUT_FILENO, "\x1b[0m\x1b[?25h");
   if (modes_saved_) tcsetattr(STDIN_FILENO, TCSANOW, &saved_modes_);
+  haste_modes_saved = 0;
   if (wake_pipe[0] >= 0) {
     for (std::size_t i = 0; i < std::size(ENDING_SIGNALS); ++i) sigaction(ENDING_SIGNALS[i], &previous_actions[i], nullptr);
     close(wake_pipe[0]);
     close(wake_pipe[1]);
     wake_pipe[0] = wake_pipe[1] = -1;
   }
+}
+
+void TerminalHost::restore_in_haste() {
+  if (haste_modes_saved == 0) return;
+  haste_modes_saved = 0;
+  constexpr char RESET[] = "\x1b[0m\x1b[?25h\r\n";
+  [[maybe_unused]] const ssize_t ignored = write(STDOUT_FILENO, RESET, sizeof RESET - 1);
+  tcsetattr(STDIN_FILENO, TCSANOW, &haste_modes);
 }
 
 void TerminalHost::check_interrupted() {
@@ -109,6 +124,16 @@ void TerminalHost::flow_text(std::string_view text, std::uint8_t attribute) {
 
 void TerminalHost::present(const TextConsole& console) {
   write_all(STDOUT_FILENO, paint_changes(console, shown_, terminal_size(), cursor_visible_));
+}
+
+bool TerminalHost::shows_whole_screen() const {
+  const TerminalSize size = terminal_size();
+  return size.columns >= SCREEN_COLUMNS && size.rows >= SCREEN_ROWS;
+}
+
+void TerminalHost::resume_flowing() {
+  shown_ = PaintedScreen{};
+  write_all(STDOUT_FILENO, "\x1b[0m\x1b[H\x1b[2J");
 }
 
 bool TerminalHost::wait_for_input(int milliseconds) {

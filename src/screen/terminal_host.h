@@ -30,6 +30,8 @@ class TerminalHost : public ConsoleHost {
   void write_stderr(std::string_view bytes) override;
   void flow_text(std::string_view text, std::uint8_t attribute) override;
   void present(const TextConsole& console) override;
+  bool shows_whole_screen() const override;
+  void resume_flowing() override;
   void read_key() override;
   void pause_ms(std::uint16_t milliseconds) override;
   void set_cursor_shape(CursorShape shape) override;
@@ -39,6 +41,10 @@ class TerminalHost : public ConsoleHost {
   // that a signal ends leaves a clean screen rather than a box in mid-air.
   enum class Ending { normal, interrupted };
   void restore(Ending ending = Ending::normal);
+
+  // Puts back the modes of the terminal host in use, if any, with nothing
+  // but system calls: for std::terminate and other ends in a hurry.
+  static void restore_in_haste();
 
  private:
   // Waits up to `milliseconds` (-1: for ever) for a key byte; false on timeout.

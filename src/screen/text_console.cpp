@@ -92,6 +92,7 @@ void clear_window(TextConsole& console) {
   console.cursor_column = w.left;
   console.cursor_row = w.top;
   console.paged = true;
+  console.blank = w == WHOLE_SCREEN;
 }
 
 void move_cursor(TextConsole& console, int column, int row) {
@@ -105,6 +106,7 @@ void move_cursor(TextConsole& console, int column, int row) {
 }
 
 void put_text(TextConsole& console, std::string_view text) {
+  if (!text.empty()) console.blank = false;
   for (std::size_t pos = 0; pos < text.size();) {
     const std::size_t length = utf8_char_length(text, pos);
     const char32_t ch = utf8_decode(text, pos, length);

@@ -55,6 +55,8 @@ struct TextConsole {
   // Set by the first clear: from then on positions are absolute. Before it,
   // text flows from wherever the terminal's cursor stood when the run began.
   bool paged = false;
+  // The whole screen was cleared and nothing written since.
+  bool blank = false;
 };
 
 // The cell at screen column `column` and row `row` (1-based).

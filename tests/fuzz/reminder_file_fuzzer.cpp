@@ -3,10 +3,13 @@
 // content of the reminder file. Every run checks that:
 //   - a file without an expired one-time record comes out unchanged;
 //   - the kept ranges are in order, apart, and not empty;
-//   - every removed stretch starts a line (or follows text that stays on it),
-//     ends one, and holds a flagged record;
+//   - every removed stretch holds a flagged record, and nothing but flagged
+//     records and the blanks before them;
 //   - every byte of a flagged record is removed, but for a line end kept
-//     behind text before it.
+//     behind text before it;
+//   - reading the pruned file again gives exactly the records of the first
+//     reading less the removed ones: the same due reminders, the same
+//     one-time records with their flags, the same includes.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -21,11 +24,6 @@ namespace {
 void fail(const char* what) {
   std::fprintf(stderr, "invariant broken: %s\n", what);
   std::abort();
-}
-
-bool is_line_end_at(std::string_view content, std::size_t pos) {
-  return pos == content.size() || content[pos] == '\n' ||
-         (content[pos] == '\r' && pos + 1 < content.size() && content[pos + 1] == '\n');
 }
 
 // The stretches between the kept ranges.
@@ -50,15 +48,20 @@ void check_pruning(std::string_view content, const lunarcal::DoneItemFlags& done
     if (!removed.empty()) fail("a file without expired records changed");
     return;
   }
+  // Every removed byte belongs to a flagged record (whose span takes in its
+  // line end) or is a blank before one.
+  std::vector<bool> may_go(content.size(), false);
+  for (const lunarcal::RecordSpan& span : spans) {
+    for (std::size_t pos = span.begin; pos < span.end; ++pos) may_go[pos] = true;
+    for (std::size_t pos = span.begin; pos > span.skipped_from && (content[pos - 1] == ' ' || content[pos - 1] == '\t'); --pos)
+      may_go[pos - 1] = true;
+  }
   for (const lunarcal::ByteRange& range : removed) {
-    const bool starts_line = range.begin == 0 || content[range.begin - 1] == '\n' || content[range.begin] == ' ' ||
-                             content[range.begin] == '\t' || content[range.begin] == 'd';
-    if (!starts_line) fail("a range starts inside a word");
-    if (!(range.end == content.size() || content[range.end - 1] == '\n' || is_line_end_at(content, range.end)))
-      fail("a range ends inside a line");
     bool holds_record = false;
     for (const lunarcal::RecordSpan& span : spans) holds_record |= span.begin >= range.begin && span.begin < range.end;
     if (!holds_record) fail("a range holds no flagged record");
+    for (std::size_t pos = range.begin; pos < range.end; ++pos)
+      if (!may_go[pos]) fail("a byte outside the flagged records was removed");
   }
   for (const lunarcal::RecordSpan& span : spans) {
     if (content[span.begin] != 'd') fail("a flagged record does not start with its key");
@@ -69,6 +72,44 @@ void check_pruning(std::string_view content, const lunarcal::DoneItemFlags& done
       if (!gone) fail("part of a flagged record stayed");
     }
   }
+}
+
+struct OneTimeFlag {
+  int file;
+  bool expired;
+  friend bool operator==(const OneTimeFlag&, const OneTimeFlag&) = default;
+};
+
+std::vector<OneTimeFlag> flags(const lunarcal::DoneItemFlags& done, bool without_removed) {
+  std::vector<OneTimeFlag> list;
+  for (const lunarcal::OneTimeRecord& record : done)
+    if (!(without_removed && record.expired && !record.needed && record.file == 0))
+      list.push_back({record.file, record.expired});
+  return list;
+}
+
+bool same_entries(const lunarcal::ReminderList& a, const lunarcal::ReminderList& b) {
+  if (a.entries.size() != b.entries.size()) return false;
+  for (std::size_t i = 0; i < a.entries.size(); ++i) {
+    const lunarcal::ReminderEntry& x = a.entries[i];
+    const lunarcal::ReminderEntry& y = b.entries[i];
+    if (x.kind_or_month != y.kind_or_month || x.day != y.day || x.text != y.text) return false;
+  }
+  return true;
+}
+
+void check_reading_again(const lunarcal::ReminderFileReading& first, const lunarcal::ReportDay& report,
+                         const lunarcal::FileReader& files) {
+  const std::string& content = first.input.content;
+  const std::string pruned = lunarcal::pruned_content(content, lunarcal::expired_records(first.selection.done));
+  const lunarcal::ReminderFileReading again = lunarcal::read_reminder_file(pruned, report, files);
+  if (again.hour_offset != first.hour_offset || again.minute_offset != first.minute_offset)
+    fail("the settings numbers read otherwise after pruning");
+  if (again.selection.fatal) fail("the pruned file does not read to its end");
+  if (!same_entries(again.selection.list, first.selection.list)) fail("other reminders are due after pruning");
+  if (flags(again.selection.done, false) != flags(first.selection.done, true))
+    fail("other one-time records after pruning");
+  if (again.selection.includes != first.selection.includes) fail("other includes after pruning");
 }
 
 const lunarcal::MemoryFileReader INCLUDED_FILES({
@@ -87,7 +128,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const lunarcal::ReportDay report{lunarcal::SolarDate{1995, month, day}, weekday};
   const lunarcal::ReminderFileReading reading = lunarcal::read_reminder_file(
       std::string(reinterpret_cast<const char*>(data) + 3, size - 3), report, INCLUDED_FILES);
-  if (reading.selection.fatal_message) return 0;  // such a run prunes nothing
+  if (reading.selection.fatal) return 0;  // such a run prunes nothing
   check_pruning(reading.input.content, reading.selection.done);
+  check_reading_again(reading, report, INCLUDED_FILES);
   return 0;
 }

@@ -107,7 +107,7 @@ TEST(SelectReminders, KeysAndDueTest) {
     const ReminderSelection s = read_file_content(c.file, c.month, c.day, c.weekday);
     EXPECT_EQ(selected(s), c.expected) << c.name;
     EXPECT_EQ(expired_count(s), c.expired) << c.name;
-    EXPECT_FALSE(s.fatal_message) << c.name;
+    EXPECT_FALSE(s.fatal) << c.name;
   }
 }
 
@@ -212,12 +212,12 @@ TEST(SelectReminders, IncludeFailures) {
       {"include " + std::string(101, 'n') + "\n", "include file not found\n", 1},
       {"include self\n", "include loop: self\n", 2},
       {"include a\n", "include loop: a\n", 3},
-      {"include chain0\n", "include loop: chain32\n", 33},
+      {"include chain0\n", "include chain too deep: chain32\n", 33},
   };
   for (const Case& c : cases) {
     reader.loads = 0;
     const ReminderSelection s = read_file_content("14 0\n" + c.records, 1, 1, 0, reader);
-    EXPECT_EQ(s.fatal_message.value_or("(none)"), c.message) << c.records;
+    EXPECT_EQ(s.fatal ? s.fatal->text : "(none)", c.message) << c.records;
     // A loop is found when a file comes round again, not by the depth limit.
     EXPECT_EQ(reader.loads, c.loads) << c.records;
   }
@@ -232,7 +232,9 @@ TEST(SelectReminders, IncludeDepthLimit) {
   EXPECT_EQ(selected(read_file_content("14 0\ninclude chain0\n", 1, 1, 0, deepest_allowed)),
             (std::vector<Selected>{{KIND_MONTHLY, 1, " deep\n"}}));
   const MemoryFileReader too_deep(include_chain(33));
-  EXPECT_TRUE(read_file_content("14 0\ninclude chain0\n", 1, 1, 0, too_deep).fatal_message);
+  const ReminderSelection refused = read_file_content("14 0\ninclude chain0\n", 1, 1, 0, too_deep);
+  ASSERT_TRUE(refused.fatal);
+  EXPECT_EQ(refused.fatal->text, "include chain too deep: chain32\n");
 }
 
 }  // namespace

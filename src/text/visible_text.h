@@ -1,0 +1,14 @@
+// Text from a reminder file or a file name made safe to show: no byte of it
+// may reach a terminal as a command.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace lunarcal {
+
+// `text` with each control character (C0, DEL, C1) and each byte that is no
+// valid UTF-8 shown as '?', and a tab as a blank.
+std::string visible_text(std::string_view text);
+
+}  // namespace lunarcal
