@@ -67,6 +67,24 @@ void BM_ReadSelectAndPrune(benchmark::State& state) {
 
 BENCHMARK(BM_ReadSelectAndPrune)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
 
+// Long expired one-time records all on one line, each message cut right
+// before the next record: pruning must not search the line once per record.
+void BM_PruneOneLongLine(benchmark::State& state) {
+  std::string content = "14 0\n";
+  const std::string record = "d6 1 0 " + std::string(78, 'x') + " ";
+  for (std::int64_t i = 0; i < state.range(0); ++i) content += record;
+  for (auto _ : state) {
+    const lunarcal::ReminderFileReading reading =
+        lunarcal::read_reminder_file(content, lunarcal::ReportDay{{1995, 6, 15}, 4}, lunarcal::DiskFileReader{});
+    const std::vector<lunarcal::ByteRange> kept =
+        lunarcal::kept_ranges(reading.input.content, lunarcal::expired_records(reading.selection.done));
+    benchmark::DoNotOptimize(kept.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(content.size()));
+}
+
+BENCHMARK(BM_PruneOneLongLine)->Arg(11600)->Arg(116000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

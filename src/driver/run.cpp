@@ -32,7 +32,6 @@ struct OpenReminderFile {
 std::optional<OpenReminderFile> open_reminder_file(LoadedFile& file, ClockSettings& settings) {
   if (!file.contents) return std::nullopt;
   OpenReminderFile open{ReminderInput{std::move(file.contents->bytes)}, file.contents->identity};
-  skip_byte_order_mark(open.input);
   read_settings_numbers(open.input, settings.hour_offset, settings.minute_offset);
   return open;
 }

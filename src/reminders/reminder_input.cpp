@@ -76,6 +76,7 @@ void skip_byte_order_mark(ReminderInput& input) {
 }
 
 void read_settings_numbers(ReminderInput& input, std::int16_t& hour_offset, std::int16_t& minute_offset) {
+  skip_byte_order_mark(input);
   const bool both = read_number(input, hour_offset) && read_number(input, minute_offset);
   input.settings_cut_short = !both;
 }

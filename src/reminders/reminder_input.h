@@ -63,8 +63,8 @@ bool read_line_piece(ReminderInput& input, LinePiece& piece);
 // Steps over a byte-order mark at the start of a file.
 void skip_byte_order_mark(ReminderInput& input);
 
-// Reads the two settings numbers at the head of the reminder file as "%d %d"
-// would: a missing number and all after it keep their value. The input is
+// Reads the two settings numbers at the head of the reminder file, behind a
+// byte-order mark, as "%d %d" would: a missing number and all after it keep their value. The input is
 // left right behind what was read, where the records begin; when a number
 // was missing, settings_cut_short is set.
 void read_settings_numbers(ReminderInput& input, std::int16_t& hour_offset, std::int16_t& minute_offset);

@@ -7,14 +7,15 @@ socket="lunarcal-test-$$-0"
 tmux_() { tmux -L "$socket" "$@"; }
 trap 'tmux_ kill-server 2>/dev/null; chmod -R u+w "$scratch_root" 2>/dev/null; rm -rf "$scratch_root"' EXIT
 
-# start_pane COMMAND: runs COMMAND in a fresh 80x25 pane in the current directory,
-# on a tmux server of its own.
+# start_pane COMMAND [COLUMNS ROWS]: runs COMMAND in a fresh pane (80x25 unless
+# given) in the current directory, on a tmux server of its own.
 start_pane() {
   tmux_ kill-server 2>/dev/null
   panes=$((panes + 1))
   socket="lunarcal-test-$$-$panes"
-  tmux_ -f /dev/null new-session -d -x 80 -y 25 -c "$PWD" "TERM=xterm-256color TZ=UTC; export TERM TZ; $1; echo EXIT=\$?; sleep 60"
+  tmux_ -f /dev/null new-session -d -x "${2:-80}" -y "${3:-25}" -c "$PWD" "TERM=xterm-256color TZ=UTC; export TERM TZ; $1; echo EXIT=\$?; sleep 60"
 }
+joined_text() { tmux_ capture-pane -p -J 2>/dev/null; }
 screen_text() { tmux_ capture-pane -p 2>/dev/null; }
 screen_row() { screen_text | sed -n "$1p"; }
 screen_colours_row() { tmux_ capture-pane -p -e | sed -n "$1p"; }
@@ -128,5 +129,53 @@ start_pane "clear; echo before; '$LUNARCAL'"
 wait_for "EXIT="
 check "escape in a name: the screen is not cleared" "before" "$(screen_row 1)"
 check "escape in a name: shown harmless" "include loop: ?[2Jx" "$(screen_row 2)"
+
+# Control characters of a reminder do nothing on the terminal: each shows as ?
+# (a lone CR ends its line).
+new_scratch controls-in-the-box
+printf '14 0\nM 15 0 back\b\b\bXY\eZ\aW\tend\n' > calendar
+start_pane "faketime -f '1995-06-15 10:40:12' '$LUNARCAL'"
+wait_for "Today is Jun. 15"
+check "control characters in the box: shown as ?" "It is 15th. back???XY?Z?W end" "$(screen_text | grep -o 'It is.*end')"
+check "control characters in the box: the box edge stands" yes \
+  "$(screen_colours_row 14 | sed 's/\x1b\[[0-9;]*m//g' | grep -q '^ *It is 15th. back???XY?Z?W end *$' && echo yes || echo no)"
+key
+wait_for "EXIT="
+
+# A terminal smaller than the screen: the box is cut, but the reminders and
+# the report follow in full, wrapped as ordinary output.
+new_scratch small-terminal
+printf '14 0\n6 17 3 Mother'"'"'s birthday\nM 15 0 Rent\n' > calendar
+start_pane "faketime -f '1995-06-15 10:40:12' '$LUNARCAL'" 60 20
+wait_for "Today is Jun. 15"
+key
+wait_for "EXIT="
+check "60x20: the reminders in full" "Today is Jun. 15|Jun. 17:  Mother's birthday|It is 15th. Rent" \
+  "$(screen_row 1)|$(screen_row 2)|$(screen_row 3)"
+check "60x20: the date line whole" 1 "$(joined_text | grep -cxF "$report_typical_1")"
+check "60x20: the time line whole, wrapped" 1 "$(joined_text | grep -cxF "$report_typical_2")"
+
+new_scratch large-terminal
+printf '14 0\n6 17 3 Mother'"'"'s birthday\nM 15 0 Rent\n' > calendar
+start_pane "faketime -f '1995-06-15 10:40:12' '$LUNARCAL'" 120 40
+wait_for "Today is Jun. 15"
+check "120x40: the box where it stands on 80x25" "$(spaces 30)Today is Jun. 15" "$(screen_row 11 | sed 's/ *$//')"
+key
+wait_for "EXIT="
+check "120x40: the report on rows 1 and 2" "$report_typical_1|$report_typical_2|EXIT=0" \
+  "$(screen_row 1)|$(screen_row 2)|$(screen_row 3)"
+
+# Memory that runs out while the terminal is in raw mode: the modes come back.
+if ldd "$LUNARCAL" 2>/dev/null | grep -q 'libasan\|libubsan'; then
+  echo "skip: a sanitized build cannot run under a memory limit"
+else
+  new_scratch out-of-memory
+  awk 'BEGIN { print "14 0"; for (i = 0; i < 1000000; i++) printf "M %d 0 a record of a file too big for the memory left %d\n", 1 + i % 28, i }' > calendar
+  start_pane "stty -g > modes-before; (ulimit -v 40000; '$LUNARCAL' 1995 6 15); echo \$? > status; stty -g > modes-after"
+  wait_for "EXIT="
+  check "out of memory: status 1" 1 "$(cat status)"
+  check "out of memory: the message" 1 "$(screen_text | grep -cxF 'lunarcal: out of memory')"
+  check "out of memory: modes restored" "$(cat modes-before)" "$(cat modes-after)"
+fi
 
 finish

@@ -53,6 +53,46 @@ TEST(PrunedContent, DropsExactlyTheExpiredRecords) {
   for (const PruneCase& c : cases) EXPECT_EQ(pruned(c.before, 6, 15), c.after) << c.name;
 }
 
+// Each file must read as before, less the expired records.
+TEST(PrunedContent, KeepsWhatTheReadingFoundBesideTheExpiredRecords) {
+  const std::string x78(78, 'x');
+  const PruneCase cases[] = {
+      {"a cut message whose rest holds a record: the rest stays",
+       "14 0\nd6 1 0 " + x78 + " 6 17 3 Christmas shopping\n", "14 0\n 6 17 3 Christmas shopping\n"},
+      {"a rest read as an i word and a record stays beside the text before",
+       "14 0\nidea d6 1 0 " + x78 + " ifoo M 15 0 rent\n", "14 0\nidea  ifoo M 15 0 rent\n"},
+      {"a rest that holds only an ignored line goes", "14 0\nd6 1 0 " + x78 + " x M 15 0\nM 1 0 keep\n",
+       "14 0\nM 1 0 keep\n"},
+      {"a rest that touches the text before stays with the record",
+       "14 0d6 1 0 " + x78 + " M 15 0 rent\n", "14 0d6 1 0 " + x78 + " M 15 0 rent\n"},
+      {"lone CR line ends", "14 0\rd6 1 0 gone\rM 1 0 keep\rd6 2 0 gone\r", "14 0\rM 1 0 keep\r"},
+      {"a byte-order mark stays", "\xEF\xBB\xBF" "14 0\nd6 1 0 gone\nM 1 0 keep\n",
+       "\xEF\xBB\xBF" "14 0\nM 1 0 keep\n"},
+      {"a later record takes its lead days", "14 0\nd6 1 3 gone\nM 16 rent\n", "14 0\nd6 1 3 gone\nM 16 rent\n"},
+      {"a later record takes its day", "14 0\nd6 1 3 gone\nM x\nM 1 0 keep\n", "14 0\nd6 1 3 gone\nM x\nM 1 0 keep\n"},
+      {"settings numbers that stopped at it", "14\nd6 1 0 gone\n5 1 0 x\n", "14\nd6 1 0 gone\n5 1 0 x\n"},
+      {"a last word that runs into the end", "14 0\n- c\nd6 1 0 gone\nM", "14 0\n- c\nd6 1 0 gone\nM"},
+  };
+  for (const PruneCase& c : cases) EXPECT_EQ(pruned(c.before, 6, 15), c.after) << c.name;
+}
+
+TEST(PrunedContent, TakesTimeLinearInTheFileOnOneLongLine) {
+  // 100,000 expired records with long messages on one line of 8.6 MB: each
+  // message is cut right before the next record, and nothing is searched
+  // for twice.
+  std::string content = "14 0\n";
+  const std::string record = "d6 1 0 " + std::string(78, 'x') + " ";
+  for (int i = 0; i < 100000; ++i) content += record;
+  const ReportDay report{SolarDate{1995, 6, 15}, 0};
+  const ReminderFileReading reading = read_reminder_file(content, report, MemoryFileReader{});
+  EXPECT_EQ(reading.selection.done.size(), 100000u);
+  const std::string after = pruned_content(content, expired_records(reading.selection.done));
+  // The blanks between the records stay, but for the one before the last
+  // record, whose rest holds nothing and goes with it to the end of the file.
+  EXPECT_EQ(after.size(), 5u + 99998u);
+  EXPECT_EQ(after.find_first_not_of(' ', 5), std::string::npos);
+}
+
 TEST(PrunedContent, ManyLinesAndRecords) {
   std::string before = "14 0\n", after = "14 0\n";
   for (int i = 0; i < 2000; ++i) {

@@ -102,6 +102,10 @@ TEST(SelectReminders, KeysAndDueTest) {
        {{12, 22, " a\n"}, {KIND_MONTHLY, 22, " b\n"}}},
       {"numbers at the end of the file leave an empty message", "14 0\nM 22 0", 12, 22, 0,
        {{KIND_MONTHLY, 22, ""}}},
+      {"a lone CR ends a line", "14 0\rM 22 0 a\rM 22 0 b\r", 12, 22, 0,
+       {{KIND_MONTHLY, 22, " a\n"}, {KIND_MONTHLY, 22, " b\n"}}},
+      {"a byte-order mark before the settings", "\xEF\xBB\xBF" "14 0\nM 22 0 a\n", 12, 22, 0,
+       {{KIND_MONTHLY, 22, " a\n"}}},
   };
   for (const SelectionCase& c : cases) {
     const ReminderSelection s = read_file_content(c.file, c.month, c.day, c.weekday);
@@ -109,6 +113,17 @@ TEST(SelectReminders, KeysAndDueTest) {
     EXPECT_EQ(expired_count(s), c.expired) << c.name;
     EXPECT_FALSE(s.fatal) << c.name;
   }
+}
+
+TEST(SelectReminders, AByteOrderMarkHidesNoSettings) {
+  const ReportDay report{SolarDate{1995, 12, 22}, 0};
+  const ReminderFileReading reading = read_reminder_file("\xEF\xBB\xBF" "8 30\n", report, MemoryFileReader{});
+  EXPECT_EQ(reading.hour_offset, 8);
+  EXPECT_EQ(reading.minute_offset, 30);
+  // An included file may carry one too.
+  const MemoryFileReader files(std::map<std::string, std::string>{{"more", "\xEF\xBB\xBFM 22 0 more\n"}});
+  EXPECT_EQ(selected(read_file_content("14 0\ninclude more\n", 12, 22, 0, files)),
+            (std::vector<Selected>{{KIND_MONTHLY, 22, " more\n"}}));
 }
 
 TEST(SelectReminders, OneTimeRecordsAreNumberedInReadingOrder) {
