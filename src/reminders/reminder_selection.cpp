@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <memory>
 
+#include "calendar/occurrences.h"
 #include "text/decimal_number.h"
 #include "text/visible_text.h"
 
@@ -15,6 +16,40 @@ constexpr bool is_due(int day, int reference, int lead_days) {
 
 constexpr int NO_RECORD = -1;
 
+// The word is a letter and digits only: L8, T24.
+bool is_letter_and_number(std::string_view word) {
+  if (word.size() < 2) return false;
+  for (const char ch : word.substr(1))
+    if (ch < '0' || ch > '9') return false;
+  return true;
+}
+
+bool is_lunar_monthly_key(std::string_view word) {
+  return word.size() == 2 && (word[1] == 'M' || word[1] == 'm');
+}
+
+// The day and lead days that stand at the start of a line piece, read as
+// the numbers of a record are read but never past the piece.
+struct PieceNumbers {
+  std::optional<std::int16_t> day;
+  std::optional<std::int16_t> lead_days;
+  std::size_t message_start = 0;  // where the message begins in the piece
+};
+
+PieceNumbers numbers_in_piece(std::string_view body) {
+  PieceNumbers numbers;
+  std::size_t pos = 0;
+  for (std::optional<std::int16_t>* target : {&numbers.day, &numbers.lead_days}) {
+    while (pos < body.size() && is_blank(body[pos])) ++pos;
+    const DecimalScan scan = scan_decimal(body, pos);
+    if (!scan.has_digits) break;
+    *target = scan.value;
+    pos = scan.end;
+  }
+  numbers.message_start = pos;
+  return numbers;
+}
+
 // The reading of one run: the current input, the candidate entry and the
 // lead days that carry over from record to record.
 class ReminderReader {
@@ -24,6 +59,7 @@ class ReminderReader {
       : files_(files), input_(&reminder_file), month_(day.date.month), day_(day.date.day),
         weekday_(day.weekday) {
     chain_.push_back(identity);
+    if (has_day_number(day.date)) calendar_ = reported_day_calendar(day.date);
   }
 
   ReminderSelection read() {
@@ -66,7 +102,46 @@ class ReminderReader {
   // the rest of its line is read as further words.
   bool skip() {
     LinePiece piece;
+    return skip(piece);
+  }
+
+  bool skip(LinePiece& piece) {
     return read_line_piece(*input_, piece) && !piece.has_newline && input_->pos < input_->content.size();
+  }
+
+  // Selects a record that the old rules skip without reading its numbers
+  // (one of the next month), from the piece that was skipped. What is read
+  // and what carries over to later records stay as they were.
+  void select_from_piece(const LinePiece& piece, const PieceNumbers& numbers, int month) {
+    ReminderEntry entry;
+    entry.kind_or_month = static_cast<std::int16_t>(month);
+    entry.day = *numbers.day;
+    entry.text = std::string(piece.body.substr(numbers.message_start)) + (piece.has_newline ? "\n" : "");
+    result_.list.entries.push_back(std::move(entry));
+  }
+
+  // A dated or one-time record of the month after the reported one, due
+  // within its lead days across the month's end. Without lead days of its
+  // own it takes those in force, as any record does.
+  bool due_next_month(const PieceNumbers& numbers, int month) {
+    if (!calendar_ || !numbers.day) return false;
+    const std::optional<int> days = days_into_next_month(*calendar_, month, *numbers.day);
+    if (!days) return false;
+    if (!numbers.lead_days) mark_needed(lead_from_);
+    return *days <= numbers.lead_days.value_or(lead_days_);
+  }
+
+  // Selects a record whose next day is `occurrence`, labelled with its
+  // Gregorian date, when that lies within the lead days.
+  void select_occurrence(std::optional<LunarDayOffset> occurrence) {
+    if (!occurrence || lead_days_ < 0 || *occurrence - calendar_->offset > lead_days_) {
+      skip();
+      return;
+    }
+    const SolarDate date = solar_date_from_offset(*occurrence);
+    candidate_.kind_or_month = date.month;
+    candidate_.day = date.day;
+    select();
   }
 
   void select(std::string prefix = {}) {
@@ -77,8 +152,8 @@ class ReminderReader {
     day_from_ = NO_RECORD;
   }
 
-  void select_when_due(int reference) {
-    if (is_due(candidate_.day, reference, lead_days_))
+  void select_when_due(int reference, std::optional<int> days_after_wrap = std::nullopt) {
+    if (is_due(candidate_.day, reference, lead_days_) || (days_after_wrap && *days_after_wrap <= lead_days_))
       select();
     else
       skip();
@@ -92,10 +167,20 @@ class ReminderReader {
       day_from_ = one_time_index;
     else
       mark_needed(day_from_);
+    read_lead(one_time_index);
+  }
+
+  void read_lead(int one_time_index = NO_RECORD) {
     if (read_number(*input_, lead_days_))
       lead_from_ = one_time_index;
     else
       mark_needed(lead_from_);
+  }
+
+  // Days from the reported day to the monthly record's day in the next month.
+  std::optional<int> monthly_days_to_next_month() const {
+    if (!calendar_ || candidate_.day < 1) return std::nullopt;
+    return month_days(calendar_->date.year, calendar_->date.month) - day_ + candidate_.day;
   }
 
   void mark_needed(int index) {
@@ -108,7 +193,10 @@ class ReminderReader {
       found_at(word.start);
       candidate_.kind_or_month = decimal_value(word.text);
       if (candidate_.kind_or_month != month_) {
-        skip();
+        LinePiece piece;
+        skip(piece);
+        const PieceNumbers numbers = numbers_in_piece(piece.body);
+        if (due_next_month(numbers, candidate_.kind_or_month)) select_from_piece(piece, numbers, candidate_.kind_or_month);
         return;
       }
       read_day_and_lead();
@@ -125,13 +213,43 @@ class ReminderReader {
         found_at(word.start);
         candidate_.kind_or_month = KIND_MONTHLY;
         read_day_and_lead();
-        return select_when_due(day_);
+        return select_when_due(day_, monthly_days_to_next_month());
       case 'W':
-      case 'w':
+      case 'w': {
         found_at(word.start);
         candidate_.kind_or_month = KIND_WEEKLY;
         read_day_and_lead();
-        return select_when_due(weekday_);
+        // Weekdays 0-6 come round again in the following week.
+        const int weekday = candidate_.day;
+        std::optional<int> days_after_wrap;
+        if (weekday >= 0 && weekday < weekday_) days_after_wrap = weekday + 7 - weekday_;
+        return select_when_due(weekday_, days_after_wrap);
+      }
+      case 'L':
+      case 'l':
+        if (is_lunar_monthly_key(word.text)) {
+          found_at(word.start);
+          read_day_and_lead();
+          return select_occurrence(calendar_ ? next_lunar_monthly_day(*calendar_, candidate_.day) : std::nullopt);
+        }
+        if (is_letter_and_number(word.text)) {
+          found_at(word.start);
+          const int month = decimal_value(word.text.substr(1));
+          read_day_and_lead();
+          return select_occurrence(calendar_ ? next_lunar_yearly_day(*calendar_, month, candidate_.day) : std::nullopt);
+        }
+        skip();
+        return;
+      case 'T':
+      case 't':
+        if (is_letter_and_number(word.text)) {
+          found_at(word.start);
+          const int term = decimal_value(word.text.substr(1));
+          read_lead();
+          return select_occurrence(calendar_ ? next_solar_term_day(*calendar_, term) : std::nullopt);
+        }
+        skip();
+        return;
       case 'd':
         found_at(word.start);
         return handle_one_time(word);
@@ -156,7 +274,20 @@ class ReminderReader {
     bool expired = false;
     bool cut = false;
     if (candidate_.kind_or_month != month_) {
-      skip();
+      // Another month: due across the month's end, or expired up to 31 days
+      // back across month and year ends. Its numbers are taken from the
+      // piece, so that the reading goes on as for any other month.
+      LinePiece piece;
+      const bool piece_cut = skip(piece);
+      const PieceNumbers numbers = numbers_in_piece(piece.body);
+      const int month = candidate_.kind_or_month;
+      if (due_next_month(numbers, month)) {
+        select_from_piece(piece, numbers, month);
+      } else if (calendar_ && numbers.day) {
+        const std::optional<int> days = days_since(*calendar_, month, *numbers.day);
+        expired = days && *days >= 1 && *days <= MAX_DAYS_EXPIRED;
+        cut = expired && piece_cut;
+      }
     } else {
       read_day_and_lead(index);
       expired = candidate_.day < day_;
@@ -244,6 +375,7 @@ class ReminderReader {
   const std::int16_t month_;
   const std::int16_t day_;
   const std::int16_t weekday_;
+  std::optional<ReportedDayCalendar> calendar_;  // of the reported day, when it has one
   ReminderEntry candidate_;
   std::int16_t lead_days_ = 0;
   // The one-time records whose day and lead days are in force, if those

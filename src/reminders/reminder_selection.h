@@ -17,6 +17,9 @@ namespace lunarcal {
 
 inline constexpr std::int16_t KIND_MONTHLY = 13;
 inline constexpr std::int16_t KIND_WEEKLY = 14;
+// A one-time record of another month has expired when its day lies 1 to this
+// many days before the reported day; one further back is next year's.
+inline constexpr int MAX_DAYS_EXPIRED = 31;
 // Included files may nest this deep.
 inline constexpr int MAX_INCLUDE_DEPTH = 32;
 

@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <numeric>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/data_files.h"
 
 namespace lunarcal {
 namespace {
@@ -81,11 +82,8 @@ struct DataYear {
 // Decodes the data file's packing on its own: bit 16 - m is month m, bit 16
 // the leap month's length, bits 0-3 the leap month.
 std::vector<DataYear> data_file_years() {
-  std::ifstream file(LUNARCAL_TEST_DATA_DIR "/lunar-years-1900-2100.txt");
   std::vector<DataYear> years;
-  std::string line;
-  while (std::getline(file, line)) {
-    if (line.empty() || line[0] == '#') continue;
+  for (const std::string& line : data_file_lines("lunar-years-1900-2100.txt")) {
     std::istringstream fields(line);
     DataYear y;
     std::string hex;

@@ -76,6 +76,16 @@ TEST(PrunedContent, KeepsWhatTheReadingFoundBesideTheExpiredRecords) {
   for (const PruneCase& c : cases) EXPECT_EQ(pruned(c.before, 6, 15), c.after) << c.name;
 }
 
+TEST(PrunedContent, ExpiresAcrossTheYearEndAndLeavesLunarRecords) {
+  const std::string before =
+      "8 0\nd12 31 0 Book the train\nL12 30 0 Eve\nLM 1 0 Incense\nT1 0 Minor Cold\nd11 20 0 next year's\n"
+      "d1 1 0 today\n";
+  const ReportDay report{SolarDate{2027, 1, 1}, 5};
+  const ReminderFileReading reading = read_reminder_file(before, report, MemoryFileReader{});
+  EXPECT_EQ(pruned_content(before, expired_records(reading.selection.done)),
+            "8 0\nL12 30 0 Eve\nLM 1 0 Incense\nT1 0 Minor Cold\nd11 20 0 next year's\nd1 1 0 today\n");
+}
+
 TEST(PrunedContent, TakesTimeLinearInTheFileOnOneLongLine) {
   // 100,000 expired records with long messages on one line of 8.6 MB: each
   // message is cut right before the next record, and nothing is searched

@@ -74,7 +74,7 @@ TEST(SelectReminders, KeysAndDueTest) {
        "14 0\nM 1 4 a\n12 26 b\n", 12, 22, 0, {{12, 26, "b\n"}}},
       {"missing day keeps the candidate's day",
        "14 0\nW 9 0 a\nM x\n", 12, 9, 0, {{KIND_MONTHLY, 9, "x\n"}}},
-      {"monthly for day 1 on 30 June", "14 0\nM 1 40 rent\n", 6, 30, 0, {}},
+      {"monthly for day 1 on 30 June, lead 0", "14 0\nM 1 0 rent\n", 6, 30, 0, {}},
       {"monthly for day 30 on 30 June", "14 0\nm 30 0 rent\n", 6, 30, 0, {{KIND_MONTHLY, 30, " rent\n"}}},
       {"weekly day 8 on Friday", "14 0\nW 8 3 Gym\n", 6, 30, 5, {{KIND_WEEKLY, 8, " Gym\n"}}},
       {"weekly day 8 on Saturday", "14 0\nw 8 3 Gym\n", 6, 30, 6, {{KIND_WEEKLY, 8, " Gym\n"}}},
@@ -113,6 +113,109 @@ TEST(SelectReminders, KeysAndDueTest) {
     EXPECT_EQ(expired_count(s), c.expired) << c.name;
     EXPECT_FALSE(s.fatal) << c.name;
   }
+}
+
+// Reads `content` for a real day, with its weekday.
+ReminderSelection read_on(const std::string& content, SolarDate date, const FileReader& files = MemoryFileReader{}) {
+  const auto weekday = static_cast<std::int16_t>((lunar_day_offset(date) % 7 + 10) % 7);  // offset 0 was a Wednesday
+  return read_reminder_file(content, ReportDay{date, weekday}, files).selection;
+}
+
+struct DayCase {
+  const char* name;
+  std::string records;
+  SolarDate date;
+  std::vector<Selected> expected;
+};
+
+void expect_days(const std::vector<DayCase>& cases) {
+  for (const DayCase& c : cases) {
+    const ReminderSelection s = read_on("14 0\n" + c.records, c.date);
+    EXPECT_EQ(selected(s), c.expected) << c.name;
+    EXPECT_FALSE(s.fatal) << c.name;
+  }
+}
+
+TEST(SelectReminders, LunarAndSolarTermRecords) {
+  expect_days({
+      {"Mid-Autumn on its day", "L8 15 0 Mid-Autumn dinner\n", {2026, 9, 25}, {{9, 25, " Mid-Autumn dinner\n"}}},
+      {"Mid-Autumn, lead 0, the day before", "L8 15 0 Mid-Autumn dinner\n", {2026, 9, 24}, {}},
+      {"Mid-Autumn, lead 1, the day before", "l8 15 1 Mid-Autumn dinner\n", {2026, 9, 24}, {{9, 25, " Mid-Autumn dinner\n"}}},
+      {"New Year's Eve in a month of 29 days", "L12 30 0 Eve\n", {2027, 2, 5}, {{2, 5, " Eve\n"}}},
+      {"New Year from three days before", "L1 1 3 New Year\n", {2027, 2, 3}, {{2, 6, " New Year\n"}}},
+      {"New Year, four days before", "L1 1 3 New Year\n", {2027, 2, 2}, {}},
+      {"a doubled month: the ordinary fifth month", "L5 1 0 x\n", {2028, 5, 24}, {{5, 24, " x\n"}}},
+      {"a doubled month: not the leap fifth month", "L5 1 0 x\n", {2028, 6, 23}, {}},
+      {"every lunar month, leap months too", "LM 1 0 Incense\n", {2028, 6, 23}, {{6, 23, " Incense\n"}}},
+      {"Lm alike", "lm 15 2 Offering\n", {2026, 12, 22}, {{12, 23, " Offering\n"}}},
+      {"Clear and Bright", "T7 0 Sweep the tombs\n", {2026, 4, 5}, {{4, 5, " Sweep the tombs\n"}}},
+      {"Clear and Bright, lead 2, across a month end", "T7 5 Sweep the tombs\n", {2026, 3, 31}, {{4, 5, " Sweep the tombs\n"}}},
+      {"the Winter Solstice", "t24 0 Dumplings\n", {2026, 12, 22}, {{12, 22, " Dumplings\n"}}},
+      {"odd numbers are never due",
+       "L13 1 400 a\nL0 1 400 b\nL8 31 400 c\nL8 0 400 d\nLM 31 400 e\nT25 400 f\nT0 400 g\nL8 15 -1 h\n",
+       {2026, 9, 25}, {}},
+      // A lead past the end of the lunar table finds nothing there.
+      {"the last day of the table", "L1 1 30 a\nLM 1 5 b\nT1 20 c\nL12 29 0 d\n", {2101, 1, 28},
+       {{1, 28, " d\n"}}},
+      {"the first day of the table", "L1 1 0 New Year\nLM 1 0 first\n", {1900, 1, 31},
+       {{1, 31, " New Year\n"}, {1, 31, " first\n"}}},
+  });
+}
+
+TEST(SelectReminders, LeadDaysCrossTheEndsOfMonthsAndWeeks) {
+  expect_days({
+      {"New Year from 29 December", "1 1 3 New Year\n", {2026, 12, 29}, {{1, 1, " New Year\n"}}},
+      {"New Year on 31 December", "1 1 3 New Year\n", {2026, 12, 31}, {{1, 1, " New Year\n"}}},
+      {"New Year, too early on 28 December", "1 1 3 New Year\n", {2026, 12, 28}, {}},
+      {"a one-time record of January in December", "d1 2 5 Train\n", {2026, 12, 29}, {{1, 2, " Train\n"}}},
+      {"rent from 30 June", "M 1 2 Pay the rent\n", {2026, 6, 30}, {{KIND_MONTHLY, 1, " Pay the rent\n"}}},
+      {"rent from 30 December", "M 1 2 Pay the rent\n", {2026, 12, 30}, {{KIND_MONTHLY, 1, " Pay the rent\n"}}},
+      {"rent, too early on 28 June", "M 1 2 Pay the rent\n", {2026, 6, 28}, {}},
+      {"Sunday from Friday", "W 0 2 Church\n", {2026, 12, 25}, {{KIND_WEEKLY, 0, " Church\n"}}},
+      {"Sunday from Saturday", "W 0 2 Church\n", {2026, 12, 26}, {{KIND_WEEKLY, 0, " Church\n"}}},
+      {"Sunday, too early on Thursday", "W 0 2 Church\n", {2026, 12, 24}, {}},
+      {"weekday 8 keeps its meaning", "W 8 3 x\n", {2026, 12, 24}, {}},
+      {"two months ahead is not due", "2 1 60 x\n", {2026, 12, 29}, {}},
+      // Records of the next month take nothing from the file that the old rules did not.
+      {"a next month's record without numbers", "M 1 4 a\n1\n12 31 b\n", {2026, 12, 29},
+       {{KIND_MONTHLY, 1, " a\n"}, {12, 31, "b\n"}}},
+      {"a next month's record leaves the lead days", "M 29 5 a\n1 1 0 b\n12 31 c\n", {2026, 12, 29},
+       {{KIND_MONTHLY, 29, " a\n"}, {12, 31, "c\n"}}},
+  });
+}
+
+TEST(SelectReminders, OneTimeRecordsExpireAcrossMonthEnds) {
+  struct Case {
+    const char* name;
+    std::string record;
+    SolarDate date;
+    bool expired;
+  };
+  const Case cases[] = {
+      {"the last day of December on 1 January", "d12 31 0 x\n", {2027, 1, 1}, true},
+      {"31 days back", "d12 1 0 x\n", {2027, 1, 1}, true},
+      {"32 days back is next year's", "d11 30 0 x\n", {2027, 1, 1}, false},
+      {"its own month, as before", "d1 1 0 x\n", {2027, 1, 20}, true},
+      {"its own month, days to come", "d1 25 0 x\n", {2027, 1, 20}, false},
+      {"January from March, across a short February", "d1 30 0 x\n", {2027, 3, 1}, true},
+      {"a day its month does not have", "d2 30 0 x\n", {2027, 3, 5}, false},
+  };
+  for (const Case& c : cases) {
+    const ReminderSelection s = read_on("14 0\n" + c.record, c.date);
+    ASSERT_EQ(s.done.size(), 1u) << c.name;
+    EXPECT_EQ(s.done[0].expired, c.expired) << c.name;
+  }
+}
+
+TEST(SelectReminders, WordsOfOtherShapesAreIgnoredLinesAsBefore) {
+  expect_days({
+      {"Lunch", "Lunch with Bob 12 22 0\nM 22 0 after lunch\n", {2026, 12, 22}, {{KIND_MONTHLY, 22, " after lunch\n"}}},
+      {"L8x", "L8x 12 22 0\nM 22 0 after L8x\n", {2026, 12, 22}, {{KIND_MONTHLY, 22, " after L8x\n"}}},
+      {"LMN", "LMN 22 0\nM 22 0 after LMN\n", {2026, 12, 22}, {{KIND_MONTHLY, 22, " after LMN\n"}}},
+      {"Todo", "Todo 12 22 0\nM 22 0 after Todo\n", {2026, 12, 22}, {{KIND_MONTHLY, 22, " after Todo\n"}}},
+      {"L alone", "L 11 14 0\nM 22 0 after L\n", {2026, 12, 22}, {{KIND_MONTHLY, 22, " after L\n"}}},
+      {"T alone", "T 0\nM 22 0 after T\n", {2026, 12, 22}, {{KIND_MONTHLY, 22, " after T\n"}}},
+  });
 }
 
 TEST(SelectReminders, AByteOrderMarkHidesNoSettings) {

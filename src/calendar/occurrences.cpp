@@ -1,0 +1,102 @@
+#include "calendar/occurrences.h"
+
+#include "calendar/solar_term_table.h"
+
+namespace lunarcal {
+namespace {
+
+LunarYearMonths year_months(int year_index, LunarDayOffset first_day) {
+  LunarYearMonths months;
+  if (year_index < 0 || year_index >= LUNAR_YEAR_COUNT) return months;
+  const LunarYearLayout layout = decode_lunar_year(year_index);
+  months.known = true;
+  months.leap_month = layout.leap_month;
+  months.month_count = layout.leap_month == 0 ? 12 : 13;
+  months.first_days[0] = first_day;
+  for (int slot = 0; slot < months.month_count; ++slot)
+    months.first_days[slot + 1] = months.first_days[slot] + layout.month_lengths[slot];
+  return months;
+}
+
+// The day `day` of the month in `slot`, the last day standing for a day past it.
+LunarDayOffset day_of_slot(const LunarYearMonths& months, int slot, int day) {
+  const int length = months.first_days[slot + 1] - months.first_days[slot];  // 29 or 30
+  return months.first_days[slot] + (day < length ? day : length) - 1;
+}
+
+}  // namespace
+
+ReportedDayCalendar reported_day_calendar(const SolarDate& date) {
+  ReportedDayCalendar calendar;
+  calendar.date = date;
+  calendar.offset = lunar_day_offset(date);
+  if (!in_lunar_table(calendar.offset)) return calendar;
+  // The year walk of the lunar conversion, keeping the year's first day.
+  int year_index = 0;
+  LunarDayOffset first_day = 0;
+  while (year_index + 1 < LUNAR_YEAR_COUNT && first_day + lunar_year_length(year_index) <= calendar.offset)
+    first_day += lunar_year_length(year_index++);
+  calendar.years[0] = year_months(year_index, first_day);
+  calendar.years[1] = year_months(year_index + 1, first_day + lunar_year_length(year_index));
+  const LunarYearMonths& months = calendar.years[0];
+  while (months.first_days[calendar.slot + 1] <= calendar.offset) ++calendar.slot;
+  return calendar;
+}
+
+std::optional<LunarDayOffset> next_lunar_yearly_day(const ReportedDayCalendar& calendar, int month, int day) {
+  if (month < 1 || month > 12 || day < 1 || day > 30) return std::nullopt;
+  for (const LunarYearMonths& months : calendar.years) {
+    if (!months.known) break;
+    // The ordinary month m sits after the leap month when that comes earlier.
+    const int slot = months.leap_month != 0 && month > months.leap_month ? month : month - 1;
+    const LunarDayOffset offset = day_of_slot(months, slot, day);
+    if (offset >= calendar.offset) return offset;
+  }
+  return std::nullopt;
+}
+
+std::optional<LunarDayOffset> next_lunar_monthly_day(const ReportedDayCalendar& calendar, int day) {
+  if (day < 1 || day > 30 || !calendar.years[0].known) return std::nullopt;
+  const LunarDayOffset this_month = day_of_slot(calendar.years[0], calendar.slot, day);
+  if (this_month >= calendar.offset) return this_month;
+  if (calendar.slot + 1 < calendar.years[0].month_count) return day_of_slot(calendar.years[0], calendar.slot + 1, day);
+  if (!calendar.years[1].known) return std::nullopt;
+  return day_of_slot(calendar.years[1], 0, day);
+}
+
+std::optional<int> days_into_next_month(const ReportedDayCalendar& calendar, int month, int day) {
+  const SolarDate& today = calendar.date;
+  const int next_month = today.month % 12 + 1;
+  const int next_year = today.month == 12 ? today.year + 1 : today.year;
+  if (month != next_month || day < 1 || day > month_days(next_year, next_month)) return std::nullopt;
+  return month_days(today.year, today.month) - today.day + day;
+}
+
+std::optional<int> days_since(const ReportedDayCalendar& calendar, int month, int day) {
+  if (month < 1 || month > 12) return std::nullopt;
+  for (int year = calendar.date.year; year >= calendar.date.year - 1; --year) {
+    if (day < 1 || day > month_days(year, month) || year < EPOCH_YEAR) return std::nullopt;
+    const LunarDayOffset then =
+        lunar_day_offset(SolarDate{static_cast<std::int16_t>(year), static_cast<std::int16_t>(month),
+                                   static_cast<std::int16_t>(day)});
+    if (then <= calendar.offset) return calendar.offset - then;
+  }
+  return std::nullopt;
+}
+
+SolarDate solar_term_date(int year, int term) {
+  return SolarDate{static_cast<std::int16_t>(year), static_cast<std::int16_t>((term + 1) / 2),
+                   SOLAR_TERM_DAYS[year - SOLAR_TERM_FIRST_YEAR][term - 1]};
+}
+
+std::optional<LunarDayOffset> next_solar_term_day(const ReportedDayCalendar& calendar, int term) {
+  if (term < 1 || term > SOLAR_TERM_COUNT) return std::nullopt;
+  for (int year = calendar.date.year; year <= calendar.date.year + 1; ++year) {
+    if (year < SOLAR_TERM_FIRST_YEAR || year > SOLAR_TERM_LAST_YEAR) continue;
+    const LunarDayOffset offset = lunar_day_offset(solar_term_date(year, term));
+    if (offset >= calendar.offset) return offset;
+  }
+  return std::nullopt;
+}
+
+}  // namespace lunarcal

@@ -1,0 +1,64 @@
+// When a yearly lunar day, a monthly lunar day or a solar term comes next,
+// counted from a reported day. The lunar months around that day are worked
+// out once, so that a reminder file of many lunar records costs one lookup
+// each.
+#pragma once
+
+#include <array>
+#include <optional>
+
+#include "calendar/lunar_date.h"
+#include "calendar/solar_date.h"
+
+namespace lunarcal {
+
+// The months of one lunar year in calendar order: the offset of each month's
+// first day, with the first day of the next year after the last month.
+struct LunarYearMonths {
+  bool known = false;  // the year lies in the lunar year table
+  int leap_month = 0;  // [0, 12]
+  int month_count = 0;  // 12, or 13 with a leap month
+  std::array<LunarDayOffset, 14> first_days{};
+};
+
+struct ReportedDayCalendar {
+  SolarDate date;
+  LunarDayOffset offset = 0;
+  int slot = 0;  // the month of the day in its lunar year, in calendar order
+  // The lunar year of the day and the year after it.
+  std::array<LunarYearMonths, 2> years{};
+};
+
+// Works out the lunar months around `date`. Preconditions: has_day_number(date).
+ReportedDayCalendar reported_day_calendar(const SolarDate& date);
+
+// The first day on or after the reported day that is day `day` of the
+// ordinary lunar month `month` (never its leap month); day 30 of a month of
+// 29 days is its last day. Empty for a month outside [1, 12], a day outside
+// [1, 30], or when the day lies outside the lunar year table.
+std::optional<LunarDayOffset> next_lunar_yearly_day(const ReportedDayCalendar& calendar, int month, int day);
+
+// The first day on or after the reported day that is day `day` of a lunar
+// month, leap months included; day 30 of a month of 29 days is its last day.
+std::optional<LunarDayOffset> next_lunar_monthly_day(const ReportedDayCalendar& calendar, int day);
+
+// The first day on or after the reported day on which solar term `term`
+// (1 Minor Cold ... 24 Winter Solstice) begins, in Beijing time. Empty for a
+// term outside [1, 24] or a year past the table of terms.
+std::optional<LunarDayOffset> next_solar_term_day(const ReportedDayCalendar& calendar, int term);
+
+// Days from the reported day to day `day` of `month` when that month is the
+// one after the reported day's (December runs on into January); empty for any
+// other month or a day outside that month.
+std::optional<int> days_into_next_month(const ReportedDayCalendar& calendar, int month, int day);
+
+// Days from the last day `day` of `month` (on or before the reported day) to
+// the reported day: 0 on that day itself. Empty for a month outside [1, 12]
+// or a day outside its month.
+std::optional<int> days_since(const ReportedDayCalendar& calendar, int month, int day);
+
+// The day of solar term `term` in `year`. Preconditions: year in
+// [1900, 2100], term in [1, 24].
+SolarDate solar_term_date(int year, int term);
+
+}  // namespace lunarcal
