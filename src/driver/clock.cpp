@@ -18,6 +18,7 @@ ClockReading read_clock() {
   // A leap second shows as second 59.
   reading.time.second = static_cast<std::uint8_t>(local.tm_sec > 59 ? 59 : local.tm_sec);
   reading.time.hundredths = static_cast<std::uint8_t>(now.tv_nsec / 10'000'000);
+  reading.utc_offset_seconds = static_cast<int>(local.tm_gmtoff);
   return reading;
 }
 

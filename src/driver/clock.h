@@ -19,6 +19,7 @@ struct ClockTime {
 struct ClockReading {
   SolarDate date;
   ClockTime time;
+  int utc_offset_seconds = 0;  // of the local time zone at that instant, east positive
 };
 
 // Reads the real-time clock in local time.

@@ -1,8 +1,10 @@
-// The command line: "[-w]" alone, or "[-w] [-i] year month day [hour]".
+// The command line: options that begin with "--", then "[-w]" alone, or
+// "[-w] [-i] year month day [hour]".
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -10,7 +12,8 @@
 
 namespace lunarcal {
 
-inline constexpr std::string_view USAGE_LINE = "usage: lunarcal [-w] [-i] year month day [hour]\n";
+inline constexpr std::string_view USAGE_LINE =
+    "usage: lunarcal [--text] [--file PATH] [-w] [-i] [year month day [hour]]\n";
 
 struct DateArguments {
   SolarDate date;                // Gregorian, or lunar with lunar_input
@@ -22,11 +25,22 @@ struct CommandLine {
   bool winter_time = false;                   // "-w" was given
   std::optional<DateArguments> date;          // empty: report today at the clock hour
   bool usage_error = false;                   // options left fewer than three date numbers
+
+  bool help = false;                          // --help
+  bool version = false;                       // --version
+  bool plain_text = false;                    // --text
+  std::optional<std::string> reminder_file;   // --file PATH
+  // A word beginning with "--" that is no option, or an option without its
+  // value: the message for it, "unknown option '--frobnicate'".
+  std::optional<std::string> option_error;
 };
 
-// Reads the arguments behind the program name. With fewer than three, only a
-// first "-w" counts; otherwise "-w" and "-i" are options only at the front
-// and in that order, and everything else is read as a number.
+// Reads the arguments behind the program name. Words that begin with "--"
+// are options while they stand before the date ("--" alone ends them); "-w"
+// and "-i" may stand among them. The other words are read as before: with
+// fewer than three, only a first "-w" counts; otherwise "-w" and "-i" are
+// options only at the front and in that order, and everything else is read
+// as a number.
 CommandLine parse_command_line(const std::vector<std::string_view>& args);
 
 }  // namespace lunarcal

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "driver/clock.h"
+#include "driver/command_line.h"
 #include "driver/run.h"
 #include "io/descriptor_io.h"
 #include "reminders/file_contents.h"
@@ -42,8 +43,9 @@ int main(int argc, char** argv) {
   std::unique_ptr<lunarcal::TerminalHost> terminal;
   std::unique_ptr<lunarcal::StreamHost> stream;
   lunarcal::ConsoleHost* host = nullptr;
-  if (lunarcal::TerminalHost::usable()) {
-    terminal = std::make_unique<lunarcal::TerminalHost>();
+  // --text keeps the screen out of the run even on a terminal.
+  if (!lunarcal::parse_command_line(args).plain_text && lunarcal::TerminalHost::usable()) {
+    terminal = std::make_unique<lunarcal::TerminalHost>(lunarcal::TerminalHost::colour_mode());
     host = terminal.get();
   } else {
     stream = std::make_unique<lunarcal::StreamHost>();

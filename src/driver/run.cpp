@@ -6,6 +6,7 @@
 
 #include "calendar/day_summary.h"
 #include "driver/command_line.h"
+#include "driver/help_text.h"
 #include "driver/report.h"
 #include "reminders/file_reader.h"
 #include "reminders/missing_file_help.h"
@@ -16,12 +17,14 @@
 #include "reminders/reminder_selection.h"
 #include "screen/announcements.h"
 #include "screen/console.h"
+#include "text/visible_text.h"
 
 namespace lunarcal {
 namespace {
 
 constexpr std::string_view SOLAR_OUT_OF_RANGE = "Solar Date out of range.";
 constexpr std::string_view LUNAR_OUT_OF_RANGE = "Lunar Date out of range.";
+constexpr int BEIJING_UTC_OFFSET_SECONDS = 8 * 3600;
 
 struct OpenReminderFile {
   ReminderInput input;
@@ -36,6 +39,14 @@ std::optional<OpenReminderFile> open_reminder_file(LoadedFile& file, ClockSettin
   return open;
 }
 
+// Without a reminder file, the offsets that turn the local time of the
+// clock's time zone into Beijing time.
+void take_offsets_from_time_zone(const ClockReading& now, ClockSettings& settings) {
+  const int seconds = BEIJING_UTC_OFFSET_SECONDS - now.utc_offset_seconds;
+  settings.hour_offset = static_cast<std::int16_t>(seconds / 3600);
+  settings.minute_offset = static_cast<std::int16_t>(seconds % 3600 / 60);
+}
+
 }  // namespace
 
 int print_fatal_message(Console& console, std::string_view text) {
@@ -45,23 +56,40 @@ int print_fatal_message(Console& console, std::string_view text) {
 
 int run_lunarcal(const std::vector<std::string_view>& args, const ClockReading& now, Console& console,
                  const FileReader& files) {
+  const CommandLine command_line = parse_command_line(args);
+  if (command_line.option_error) {
+    print_stderr(console, "lunarcal: " + visible_text(*command_line.option_error) + "\n");
+    print_stderr(console, USAGE_LINE);
+    return 2;
+  }
+  if (command_line.help) {
+    print_stdout(console, HELP_TEXT);
+    return 0;
+  }
+  if (command_line.version) {
+    print_stdout(console, VERSION_TEXT);
+    return 0;
+  }
+  // Plain text where the screen is not drawn: a pipe, a file, TERM=dumb, --text.
+  const bool plain_text = !console.host.stdout_is_screen();
+  const std::string reminder_path = command_line.reminder_file.value_or(REMINDER_FILE_NAME);
+  const std::string backup_path = reminder_path + ".bak";
+
   ClockSettings settings;
   std::optional<OpenReminderFile> reminder_file;
   {
-    LoadedFile file = files.load(REMINDER_FILE_NAME);
+    LoadedFile file = files.load(reminder_path);
     if (file.error == EFBIG) {
-      print_stderr(console, std::string("lunarcal: ") + REMINDER_FILE_NAME + ": file too large\n");
+      print_stderr(console, "lunarcal: " + visible_text(reminder_path) + ": file too large\n");
       return 1;
     }
     reminder_file = open_reminder_file(file, settings);
   }
   if (!reminder_file) {
-    print_stdout(console, MISSING_FILE_HELP);
-    settings.hour_offset = DEFAULT_HOUR_OFFSET;
-    settings.minute_offset = DEFAULT_MINUTE_OFFSET;
+    print_plain(console, MISSING_FILE_HELP);
+    take_offsets_from_time_zone(now, settings);
   }
 
-  const CommandLine command_line = parse_command_line(args);
   if (command_line.usage_error) {
     print_stderr(console, USAGE_LINE);
     return 2;
@@ -91,7 +119,7 @@ int run_lunarcal(const std::vector<std::string_view>& args, const ClockReading& 
 
   ReminderSelection selection;
   if (reminder_file) {
-    selection = select_reminders(files, reminder_file->input, reminder_file->identity,
+    selection = select_reminders(files, ReminderFileRef{reminder_file->input, reminder_file->identity, reminder_path},
                                  ReportDay{date, summary->weekday});
     if (selection.fatal) {
       if (selection.fatal->on_stderr)
@@ -101,34 +129,43 @@ int run_lunarcal(const std::vector<std::string_view>& args, const ClockReading& 
       return 1;
     }
     if (!selection.list.entries.empty()) {
-      show_reminder_box(console, selection.list, BOX_FIRST_COLOUR, date.month, date.day);
-      // A terminal too small for the box cuts it: the reminders follow in full.
-      if (!screen_shown_whole(console))
-        print_stdout(console, reminder_listing(selection.list, date.month, date.day));
+      if (plain_text) {
+        print_plain(console, "\a" + reminder_listing(selection.list, date.month, date.day));
+      } else {
+        show_reminder_box(console, selection.list, BOX_FIRST_COLOUR, date.month, date.day);
+        // A terminal too small for the box cuts it: the reminders follow in full.
+        if (!screen_shown_whole(console))
+          print_stdout(console, reminder_listing(selection.list, date.month, date.day));
+      }
     }
   }
 
   print_stdout(console, date_line(date, *summary));
   print_stdout(console, time_line(local_hour, now.time, beijing_minute, *summary, settings.summer_time != 0));
 
-  announce_memorial(console, date.month, date.day);
-  announce_festival(console, summary->lunar_date.month, summary->lunar_date.day);
-  flush_screen(console);
+  if (plain_text) {
+    print_plain(console, announcement_text(date.month, date.day, summary->lunar_date.month, summary->lunar_date.day));
+  } else {
+    announce_memorial(console, date.month, date.day);
+    announce_festival(console, summary->lunar_date.month, summary->lunar_date.day);
+    flush_screen(console);
+  }
   check_interrupted(console);  // a run ended by a signal prunes nothing
 
+  if (!reminder_file) return 0;
   const std::vector<RecordSpan> expired = expired_records(selection.done);
-  if (reminder_file && !expired.empty()) {
+  if (!expired.empty()) {
     const std::string& content = reminder_file->input.content;
-    const std::optional<std::string> warning = prune_reminder_file(
-        REMINDER_FILE_NAME, BACKUP_FILE_NAME, content, kept_ranges(content, expired));
+    const std::optional<std::string> warning =
+        prune_reminder_file(reminder_path, backup_path, content, kept_ranges(content, expired));
     if (warning) {
       print_stderr(console, *warning);
-      hide_reminder_file(REMINDER_FILE_NAME, BACKUP_FILE_NAME);
+      hide_reminder_file(reminder_path, backup_path);
       return 1;
     }
     return 0;
   }
-  if (reminder_file) hide_reminder_file(REMINDER_FILE_NAME, BACKUP_FILE_NAME);
+  hide_reminder_file(reminder_path, backup_path);
   return 0;
 }
 

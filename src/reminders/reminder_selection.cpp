@@ -54,11 +54,10 @@ PieceNumbers numbers_in_piece(std::string_view body) {
 // lead days that carry over from record to record.
 class ReminderReader {
  public:
-  ReminderReader(const FileReader& files, ReminderInput& reminder_file, const FileIdentity& identity,
-                 const ReportDay& day)
-      : files_(files), input_(&reminder_file), month_(day.date.month), day_(day.date.day),
-        weekday_(day.weekday) {
-    chain_.push_back(identity);
+  ReminderReader(const FileReader& files, const ReminderFileRef& reminder_file, const ReportDay& day)
+      : files_(files), input_(&reminder_file.input), input_path_(reminder_file.path), month_(day.date.month),
+        day_(day.date.day), weekday_(day.weekday) {
+    chain_.push_back(reminder_file.identity);
     if (has_day_number(day.date)) calendar_ = reported_day_calendar(day.date);
   }
 
@@ -347,7 +346,8 @@ class ReminderReader {
     Word name;
     if (!read_word(*input_, name)) return;
     const std::string path(name.text);
-    LoadedFile file = files_.load(path);
+    const std::string resolved = include_path(input_path_, path);
+    LoadedFile file = files_.load(resolved);
     if (!file.contents) {
       if (file.error == EFBIG) return fail("lunarcal: " + visible_text(path) + ": file too large\n", true);
       return fail("include file not found\n");
@@ -361,12 +361,14 @@ class ReminderReader {
     included_.push_back(std::make_unique<ReminderInput>());
     included_.back()->content = std::move(file.contents->bytes);
     input_ = included_.back().get();
+    input_path_ = resolved;
     skip_byte_order_mark(*input_);
     file_number_ = static_cast<int>(included_.size());
   }
 
   const FileReader& files_;
   ReminderInput* input_;
+  std::string input_path_;  // the name of the current input
   int file_number_ = 0;  // of the current input: 0 for the reminder file
   // The included files; the last is read from then on. All stay in memory
   // until the reading ends, since words and pieces read earlier look into them.
@@ -397,9 +399,15 @@ class ReminderReader {
 
 }  // namespace
 
-ReminderSelection select_reminders(const FileReader& files, ReminderInput& reminder_file,
-                                   const FileIdentity& identity, const ReportDay& day) {
-  return ReminderReader(files, reminder_file, identity, day).read();
+ReminderSelection select_reminders(const FileReader& files, const ReminderFileRef& reminder_file,
+                                   const ReportDay& day) {
+  return ReminderReader(files, reminder_file, day).read();
+}
+
+std::string include_path(const std::string& including_path, const std::string& name) {
+  const std::size_t slash = including_path.rfind('/');
+  if (name.empty() || name.front() == '/' || slash == std::string::npos) return name;
+  return including_path.substr(0, slash + 1) + name;
 }
 
 std::vector<RecordSpan> expired_records(const DoneItemFlags& done) {

@@ -82,11 +82,23 @@ struct ReportDay {
   std::int16_t weekday = 0;  // [0, 6], 0 = Sunday
 };
 
-// Reads the records of `reminder_file` from its current position on (and of
-// the files it includes, loaded through `files`) for the day `day`.
-// `identity` tells the reminder file apart from the files it may include.
-ReminderSelection select_reminders(const FileReader& files, ReminderInput& reminder_file,
-                                   const FileIdentity& identity, const ReportDay& day);
+// The reminder file as the reading takes it: its content, read up to where
+// the records begin, which file it is, and its name.
+struct ReminderFileRef {
+  ReminderInput& input;
+  FileIdentity identity;  // tells it apart from the files it may include
+  std::string path;
+};
+
+// Reads the records of the reminder file from its current position on (and
+// of the files it includes, loaded through `files`) for the day `day`. An
+// include name is taken relative to the folder of the file that names it.
+ReminderSelection select_reminders(const FileReader& files, const ReminderFileRef& reminder_file,
+                                   const ReportDay& day);
+
+// The path of the file that `name` names in an include directive of the file
+// at `including_path`: relative to that file's folder.
+std::string include_path(const std::string& including_path, const std::string& name);
 
 // Where the expired one-time records of the reminder file itself stand, in
 // reading order: what pruning removes. Those that a later record needs stay.

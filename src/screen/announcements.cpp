@@ -5,15 +5,41 @@
 
 namespace lunarcal {
 
-void announce_festival(Console& console, int lunar_month, int lunar_day) {
-  const Festival* festival = nullptr;
+namespace {
+
+const Festival* festival_of(int lunar_month, int lunar_day) {
   for (const Festival& f : FESTIVALS)
-    if (f.lunar_month == lunar_month && f.lunar_day == lunar_day) festival = &f;
+    if (f.lunar_month == lunar_month && f.lunar_day == lunar_day) return &f;
+  return nullptr;
+}
+
+bool is_mid_autumn(const Festival& festival) { return festival.lunar_month == 8 && festival.lunar_day == 15; }
+
+bool is_memorial_day(int month, int day) { return month == 6 && day >= 2 && day <= 6; }
+
+}  // namespace
+
+std::string announcement_text(int month, int day, int lunar_month, int lunar_day) {
+  std::string text;
+  const auto line = [&text](std::string_view words) { (text += '\a') += words, text += '\n'; };
+  if (is_memorial_day(month, day)) {
+    line(MOURNING_TEXT);
+    line(MEMORIAL_TEXT);
+  }
+  if (const Festival* festival = festival_of(lunar_month, lunar_day)) {
+    line(festival->text);
+    if (is_mid_autumn(*festival)) line(FULL_MOON_TEXT);
+  }
+  return text;
+}
+
+void announce_festival(Console& console, int lunar_month, int lunar_day) {
+  const Festival* festival = festival_of(lunar_month, lunar_day);
   if (festival == nullptr) return;
   ask_festival_guess(console);
   set_cursor_shape(console, HIDDEN_CURSOR);
   show_popup_banner(console, festival->text, FESTIVAL_BANNER_HEIGHT, festival->background);
-  if (festival->lunar_month == 8 && festival->lunar_day == 15) {
+  if (is_mid_autumn(*festival)) {
     set_cursor_shape(console, HIDDEN_CURSOR);
     show_popup_banner(console, FULL_MOON_TEXT, FESTIVAL_BANNER_HEIGHT, 1);
   }
@@ -31,7 +57,7 @@ void ask_festival_guess(Console& console) {
 }
 
 void announce_memorial(Console& console, int month, int day) {
-  if (month != 6 || day < 2 || day > 6) return;
+  if (!is_memorial_day(month, day)) return;
   set_cursor_shape(console, HIDDEN_CURSOR);
   show_mourning_line(console);
   pause_ms(console, 3000);
@@ -42,7 +68,7 @@ void announce_memorial(Console& console, int month, int day) {
 void show_mourning_line(Console& console) {
   ring_bell(console);
   set_attribute(console, MOURNING_ATTRIBUTE);
-  window_print(console, "\n\nLet's mourn our brothers and sisters for a second.\n");
+  window_print(console, "\n\n" + std::string(MOURNING_TEXT) + "\n");
   set_attribute(console, NORMAL_ATTRIBUTE);
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
 
 namespace lunarcal {
@@ -29,6 +30,7 @@ inline constexpr int MEMORIAL_BANNER_HEIGHT = 7;
 inline constexpr int MEMORIAL_BACKGROUND = 4;
 inline constexpr int PROMPT_ATTRIBUTE = 31;   // bright white on blue
 inline constexpr int MOURNING_ATTRIBUTE = 64; // black on red
+inline constexpr std::string_view MOURNING_TEXT = "Let's mourn our brothers and sisters for a second.";
 
 // On a festival's lunar month and day: the guessing prompt, then the
 // festival's banner (Mid-Autumn: two banners).
@@ -36,6 +38,12 @@ void announce_festival(Console& console, int lunar_month, int lunar_day);
 
 // From 2 to 6 June: the mourning line, three seconds, then the memorial banner.
 void announce_memorial(Console& console, int month, int day);
+
+// What the announcements of the day show, as plain lines in their order:
+// the mourning line and the memorial banner, then the festival's banners
+// (no guessing prompt). A bell character stands where the screen would ring
+// before a line.
+std::string announcement_text(int month, int day, int lunar_month, int lunar_day);
 
 void ask_festival_guess(Console& console);
 void show_mourning_line(Console& console);

@@ -16,10 +16,14 @@ std::string cursor_to(int column, int row) {
 
 }  // namespace
 
-std::string sgr_for_attribute(std::uint8_t attribute) {
+std::string sgr_for_attribute(std::uint8_t attribute, ColourMode mode) {
   if (attribute == NORMAL_ATTRIBUTE) return "\x1b[0m";
   const int foreground = attribute & 0x0F;
   const int background = (attribute >> 4) & 0x07;
+  if (mode == ColourMode::monochrome) {
+    if (background != 0) return "\x1b[0;7m";
+    return foreground == 7 ? "\x1b[0m" : "\x1b[0;1m";
+  }
   std::string sgr = "\x1b[0;";
   sgr += std::to_string(foreground < 8 ? 30 + ANSI_OF_PC_COLOUR[foreground]
                                        : 90 + ANSI_OF_PC_COLOUR[foreground - 8]);
@@ -29,7 +33,7 @@ std::string sgr_for_attribute(std::uint8_t attribute) {
 }
 
 std::string paint_changes(const TextConsole& console, PaintedScreen& shown, TerminalSize size,
-                          bool cursor_visible) {
+                          bool cursor_visible, ColourMode mode) {
   std::string out = "\x1b[?25l";
   if (!shown.started) {
     out += "\x1b[0m\x1b[H\x1b[2J";
@@ -53,7 +57,7 @@ std::string paint_changes(const TextConsole& console, PaintedScreen& shown, Term
       }
       if (at_column != column || at_row != row) out += cursor_to(column, row);
       if (attribute != cell.attribute) {
-        out += sgr_for_attribute(cell.attribute);
+        out += sgr_for_attribute(cell.attribute, mode);
         attribute = cell.attribute;
       }
       if (wide && column == columns) {

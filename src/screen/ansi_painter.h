@@ -3,6 +3,7 @@
 // terminal. Escape sequences sent:
 //   ESC [ 0 m                 normal colours (attribute 15: the terminal's own)
 //   ESC [ 0 ; F ; B [; 5] m   foreground F (30-37, 90-97), background B (40-47), blink
+//   ESC [ 0 ; 7 m, ESC [ 0 ; 1 m   reverse video, bold: the attributes without colour
 //   ESC [ H  ESC [ 2 J        home and clear, when the first page starts
 //   ESC [ row ; col H         cursor position
 //   ESC [ ? 25 l / h          hide / show the cursor
@@ -27,15 +28,20 @@ struct TerminalSize {
   int rows = SCREEN_ROWS;
 };
 
+// Whether colours may be sent; NO_COLOR in the environment asks for none.
+enum class ColourMode { colour, monochrome };
+
 // The SGR sequence of a PC attribute: PC colour order mapped to ANSI
 // (blue 1 is ANSI blue, brown 6 ANSI yellow), bright foregrounds 8-15 as the
-// bright ANSI colours, bit 7 as blink.
-std::string sgr_for_attribute(std::uint8_t attribute);
+// bright ANSI colours, bit 7 as blink. In monochrome, a coloured background
+// shows as reverse video (ESC [ 0 ; 7 m) and a coloured foreground as bold
+// (ESC [ 0 ; 1 m), so that boxes, banners and prompts stay visible.
+std::string sgr_for_attribute(std::uint8_t attribute, ColourMode mode = ColourMode::colour);
 
 // The bytes that bring the terminal from `shown` to `console`: only the
 // cells that changed, the cursor hidden while drawing and left at the
 // model's cursor. Updates `shown`.
 std::string paint_changes(const TextConsole& console, PaintedScreen& shown, TerminalSize size,
-                          bool cursor_visible);
+                          bool cursor_visible, ColourMode mode = ColourMode::colour);
 
 }  // namespace lunarcal

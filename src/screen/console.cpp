@@ -1,5 +1,7 @@
 #include "screen/console.h"
 
+#include <string>
+
 namespace lunarcal {
 
 // Changes of a cleared screen reach the host at the waits, the bell and
@@ -74,6 +76,13 @@ void print_stdout(Console& console, std::string_view text) {
 }
 
 bool screen_shown_whole(const Console& console) { return console.host.shows_whole_screen(); }
+
+void print_plain(Console& console, std::string_view text) {
+  if (console.host.stdout_is_terminal() || text.find('\a') == std::string_view::npos) return print_stdout(console, text);
+  std::string quiet(text);
+  std::erase(quiet, '\a');
+  print_stdout(console, quiet);
+}
 
 void check_interrupted(Console& console) { console.host.check_interrupted(); }
 

@@ -39,6 +39,9 @@ void set_cursor_shape(Console& console, CursorShape shape);
 // Writes to standard output; where that is the screen, through the model.
 void print_stdout(Console& console, std::string_view text);
 void print_stderr(Console& console, std::string_view text);
+// Writes plain text to standard output, without its bell characters where
+// standard output is no terminal.
+void print_plain(Console& console, std::string_view text);
 
 // False when the terminal is smaller than the 80x25 screen.
 bool screen_shown_whole(const Console& console);

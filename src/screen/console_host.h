@@ -20,6 +20,9 @@ class ConsoleHost {
   // True when standard output shows on the screen, so that what the run
   // prints there flows through the screen model.
   virtual bool stdout_is_screen() const = 0;
+  // True when standard output is a terminal, whether or not the screen is
+  // drawn on it: only a terminal gets bell characters.
+  virtual bool stdout_is_terminal() const = 0;
   virtual void write_stdout(std::string_view bytes) = 0;
   virtual void write_stderr(std::string_view bytes) = 0;
 

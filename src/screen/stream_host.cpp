@@ -8,6 +8,8 @@
 
 namespace lunarcal {
 
+StreamHost::StreamHost() : stdout_is_terminal_(isatty(STDOUT_FILENO) == 1) {}
+
 void StreamHost::write_stdout(std::string_view bytes) {
   if (!write_all(STDOUT_FILENO, bytes) && stdout_error_ == 0) stdout_error_ = errno;
 }

@@ -9,7 +9,9 @@ namespace lunarcal {
 
 class StreamHost : public ConsoleHost {
  public:
+  StreamHost();
   bool stdout_is_screen() const override { return false; }
+  bool stdout_is_terminal() const override { return stdout_is_terminal_; }
   void write_stdout(std::string_view bytes) override;
   void write_stderr(std::string_view bytes) override;
   void flow_text(std::string_view, std::uint8_t) override {}
@@ -20,6 +22,7 @@ class StreamHost : public ConsoleHost {
   int stdout_error() const override { return stdout_error_; }
 
  private:
+  bool stdout_is_terminal_ = false;
   int stdout_error_ = 0;
 };
 

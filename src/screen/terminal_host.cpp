@@ -49,7 +49,12 @@ bool TerminalHost::usable() {
   return isatty(STDOUT_FILENO) && term != nullptr && *term != '\0' && std::strcmp(term, "dumb") != 0;
 }
 
-TerminalHost::TerminalHost() {
+ColourMode TerminalHost::colour_mode() {
+  const char* no_colour = std::getenv("NO_COLOR");
+  return no_colour != nullptr && *no_colour != '\0' ? ColourMode::monochrome : ColourMode::colour;
+}
+
+TerminalHost::TerminalHost(ColourMode mode) : mode_(mode) {
   if (pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) == 0) {
     struct sigaction action {};
     action.sa_handler = on_ending_signal;
@@ -106,7 +111,7 @@ void TerminalHost::flow_text(std::string_view text, std::uint8_t attribute) {
     const std::size_t newline = text.find('\n');
     const std::string_view line = text.substr(0, newline);
     if (!line.empty()) {
-      if (attribute != NORMAL_ATTRIBUTE) out += sgr_for_attribute(attribute);
+      if (attribute != NORMAL_ATTRIBUTE) out += sgr_for_attribute(attribute, mode_);
       // A name from the reminder file may hold control characters; none reach
       // the terminal but the bell.
       for (const char ch : line) {
@@ -123,7 +128,7 @@ void TerminalHost::flow_text(std::string_view text, std::uint8_t attribute) {
 }
 
 void TerminalHost::present(const TextConsole& console) {
-  write_all(STDOUT_FILENO, paint_changes(console, shown_, terminal_size(), cursor_visible_));
+  write_all(STDOUT_FILENO, paint_changes(console, shown_, terminal_size(), cursor_visible_, mode_));
 }
 
 bool TerminalHost::shows_whole_screen() const {

@@ -16,7 +16,7 @@ class TerminalHost : public ConsoleHost {
  public:
   // Takes over standard output, a terminal; keys come from standard input,
   // a terminal or not.
-  TerminalHost();
+  explicit TerminalHost(ColourMode mode = ColourMode::colour);
   ~TerminalHost() override;
   TerminalHost(const TerminalHost&) = delete;
   TerminalHost& operator=(const TerminalHost&) = delete;
@@ -24,8 +24,11 @@ class TerminalHost : public ConsoleHost {
   // True when standard output is a terminal that can show the screen:
   // TERM is set and not "dumb".
   static bool usable();
+  // Monochrome when NO_COLOR is set and not empty.
+  static ColourMode colour_mode();
 
   bool stdout_is_screen() const override { return true; }
+  bool stdout_is_terminal() const override { return true; }
   void write_stdout(std::string_view bytes) override;
   void write_stderr(std::string_view bytes) override;
   void flow_text(std::string_view text, std::uint8_t attribute) override;
@@ -53,6 +56,7 @@ class TerminalHost : public ConsoleHost {
   // end of the input or on timeout.
   std::string read_key_bytes(int milliseconds);
 
+  ColourMode mode_;
   PaintedScreen shown_;  // started once the first page was painted
   bool cursor_visible_ = true;
   bool keys_from_terminal_ = false;

@@ -56,5 +56,33 @@ TEST(CommandLine, OptionsThatLeaveTooFewDateNumbers) {
     EXPECT_TRUE(parse_command_line(args).usage_error) << args[0] << " " << args[1];
 }
 
+TEST(CommandLine, OptionsStandBeforeTheDate) {
+  const CommandLine line = parse_command_line({"--text", "--file", "x y", "-w", "-i", "1995", "8", "15"});
+  EXPECT_TRUE(line.plain_text);
+  EXPECT_EQ(line.reminder_file, "x y");
+  EXPECT_TRUE(line.winter_time);
+  ASSERT_TRUE(line.date);
+  EXPECT_TRUE(line.date->lunar_input);
+  EXPECT_EQ(line.date->date, (SolarDate{1995, 8, 15}));
+  EXPECT_FALSE(line.option_error);
+
+  EXPECT_EQ(parse_command_line({"--file=--odd name"}).reminder_file, "--odd name");
+  EXPECT_EQ(parse_command_line({"--file="}).reminder_file, "");
+  // After the date, a word of two dashes is a number of the old command line.
+  const CommandLine after = parse_command_line({"1995", "6", "15", "--text"});
+  EXPECT_FALSE(after.plain_text);
+  EXPECT_FALSE(after.option_error);
+  EXPECT_EQ(after.date->local_hour, 0);
+  // "--" ends the options.
+  const CommandLine ended = parse_command_line({"--", "--text", "6", "15"});
+  EXPECT_FALSE(ended.plain_text);
+  EXPECT_EQ(ended.date->date, (SolarDate{0, 6, 15}));
+  // The first word that is no option is named.
+  EXPECT_EQ(parse_command_line({"--frob", "--nitz"}).option_error, "unknown option '--frob'");
+  EXPECT_EQ(parse_command_line({"--file"}).option_error, "option '--file' needs a file name");
+  // Single-dash words keep their old meaning.
+  EXPECT_FALSE(parse_command_line({"-text"}).option_error);
+}
+
 }  // namespace
 }  // namespace lunarcal

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,11 +23,15 @@ struct RunResult {
   RecordingHost host;
 };
 
+enum class Output { plain, screen };
+
 // Runs in a scratch directory holding `calendar` (none when empty optional).
 RunResult run_in(const TempDirectory&, const std::optional<std::string>& calendar,
-                 const std::vector<std::string_view>& args, const ClockReading& clock) {
+                 const std::vector<std::string_view>& args, const ClockReading& clock,
+                 Output output = Output::plain) {
   if (calendar) write_file("calendar", *calendar);
   RunResult result{0, {}};
+  result.host.stdout_on_screen = output == Output::screen;
   Console console{TextConsole{}, result.host};
   result.status = run_lunarcal(args, clock, console, DiskFileReader{});
   return result;
@@ -42,17 +47,19 @@ struct ReportCase {
 
 TEST(Run, ReportLines) {
   const std::string help =
-      "\aOpen file error, I need file <calendar> to remind you things.\n"
+      "Open file error, I need file <calendar> to remind you things.\n"
       "The format of the file is: xx(month) xx(date) [message].\n"
       "xx are two integers(1,2,etc), [message] is what to be reminded.\n"
       "The program is able to remind you three days earlier.\n\n\n";
   const ReportCase cases[] = {
-      // The reminder box rings the bell before the report.
+      // The reminder box as plain lines before the report.
       {"typical run", TYPICAL_FILE, {}, TYPICAL_CLOCK,
-       "\aSolar : 06-15-1995;         Lunar : 05-18-1995;   Thursday\n"
+       "Today is Jun. 15\nJun. 17:  Mother's birthday\nIt is 15th. Rent\n"
+       "Solar : 06-15-1995;         Lunar : 05-18-1995;   Thursday\n"
        "Local Time: 10:40:12.34;    Beijing Winter Time:  Friday, 00:40:12.34\n"},
       {"-w alone is the same", TYPICAL_FILE, {"-w"}, TYPICAL_CLOCK,
-       "\aSolar : 06-15-1995;         Lunar : 05-18-1995;   Thursday\n"
+       "Today is Jun. 15\nJun. 17:  Mother's birthday\nIt is 15th. Rent\n"
+       "Solar : 06-15-1995;         Lunar : 05-18-1995;   Thursday\n"
        "Local Time: 10:40:12.34;    Beijing Winter Time:  Friday, 00:40:12.34\n"},
       {"two numbers are ignored", "14 0\n", {"1990", "2"}, TYPICAL_CLOCK,
        "Solar : 06-15-1995;         Lunar : 05-18-1995;   Thursday\n"
@@ -65,16 +72,29 @@ TEST(Run, ReportLines) {
        "Local Time: 23:40:12.34;    Beijing Winter Time:  Friday, 13:40:12.34\n"},
       {"lunar date, Mid-Autumn", "14 0\n", {"-i", "1995", "8", "15"}, TYPICAL_CLOCK,
        "Solar : 09-09-1995;         Lunar : 08-15-1995;   Saturday\n"
-       "Local Time: 00:40:12.34;    Beijing Winter Time:  Saturday, 14:40:12.34\n\a\a\a"},
+       "Local Time: 00:40:12.34;    Beijing Winter Time:  Saturday, 14:40:12.34\n"
+       "Mid-Autumn Festival!!\nEnjoy the Full Moon!!!\n"},
       {"-w -i with an hour", "14 0\n", {"-w", "-i", "1995", "8", "15", "10"}, TYPICAL_CLOCK,
        "Solar : 09-09-1995;         Lunar : 08-15-1995;   Saturday\n"
-       "Local Time: 10:40:12.34;    Beijing Winter Time:  Sunday, 00:40:12.34\n\a\a\a"},
+       "Local Time: 10:40:12.34;    Beijing Winter Time:  Sunday, 00:40:12.34\n"
+       "Mid-Autumn Festival!!\nEnjoy the Full Moon!!!\n"},
       {"minute offset carries an hour", "14 30\n", {"1995", "6", "15", "22"}, TYPICAL_CLOCK,
        "Solar : 06-15-1995;         Lunar : 05-18-1995;   Thursday\n"
        "Local Time: 22:40:12.34;    Beijing Winter Time:  Friday, 13:10:12.34\n"},
-      {"missing calendar: help first, offset 14", std::nullopt, {}, TYPICAL_CLOCK,
+      // Without a file the offsets come from the time zone: UTC-6 gives 14 0.
+      {"missing calendar: help first, offsets of UTC-6", std::nullopt, {},
+       ClockReading{{1995, 6, 15}, {10, 40, 12, 34}, -6 * 3600},
        help + "Solar : 06-15-1995;         Lunar : 05-18-1995;   Thursday\n"
               "Local Time: 10:40:12.34;    Beijing Winter Time:  Friday, 00:40:12.34\n"},
+      {"missing calendar in China", std::nullopt, {}, ClockReading{{1995, 6, 15}, {10, 40, 12, 34}, 8 * 3600},
+       help + "Solar : 06-15-1995;         Lunar : 05-18-1995;   Thursday\n"
+              "Local Time: 10:40:12.34;    Beijing Winter Time:  Thursday, 10:40:12.34\n"},
+      {"missing calendar in New York in winter", std::nullopt, {}, ClockReading{{1995, 1, 15}, {10, 40, 12, 34}, -5 * 3600},
+       help + "Solar : 01-15-1995;         Lunar : 12-15-1994;   Sunday\n"
+              "Local Time: 10:40:12.34;    Beijing Winter Time:  Sunday, 23:40:12.34\n"},
+      {"missing calendar in India: half hours", std::nullopt, {}, ClockReading{{1995, 6, 15}, {10, 40, 12, 34}, 19800},
+       help + "Solar : 06-15-1995;         Lunar : 05-18-1995;   Thursday\n"
+              "Local Time: 10:40:12.34;    Beijing Winter Time:  Thursday, 13:10:12.34\n"},
       {"empty calendar: Beijing is local", "", {}, TYPICAL_CLOCK,
        "Solar : 06-15-1995;         Lunar : 05-18-1995;   Thursday\n"
        "Local Time: 10:40:12.34;    Beijing Winter Time:  Thursday, 10:40:12.34\n"},
@@ -89,7 +109,8 @@ TEST(Run, ReportLines) {
        "Local Time: 05:40:12.34;    Beijing Winter Time:  Wednesday, 17:40:12.34\n"},
       {"first day of the table", "14 0\n", {"1900", "1", "31"}, TYPICAL_CLOCK,
        "Solar : 01-31-1900;         Lunar : 01-01-1900;   Wednesday\n"
-       "Local Time: 00:40:12.34;    Beijing Winter Time:  Wednesday, 14:40:12.34\n\a\a"},
+       "Local Time: 00:40:12.34;    Beijing Winter Time:  Wednesday, 14:40:12.34\n"
+       "Chinese New Year's Day!!\n"},
       {"today in 2026", "8 0\n", {}, ClockReading{{2026, 12, 22}, {9, 5, 7, 3}},
        "Solar : 12-22-2026;         Lunar : 11-14-2026;   Tuesday\n"
        "Local Time: 09:05:07.03;    Beijing Winter Time:  Tuesday, 17:05:07.03\n"},
@@ -105,7 +126,7 @@ TEST(Run, ReportLines) {
 
 TEST(Run, TypicalRunShowsTheBoxAndPrunes) {
   TempDirectory dir;
-  const RunResult result = run_in(dir, TYPICAL_FILE, {}, TYPICAL_CLOCK);
+  const RunResult result = run_in(dir, TYPICAL_FILE, {}, TYPICAL_CLOCK, Output::screen);
   EXPECT_EQ(result.host.keys, 1);
   EXPECT_EQ(read_file("calendar"), "14 0\n6 17 3 Mother's birthday\nM 15 0 Rent\n");
   EXPECT_EQ(read_file("calendar.bak"), TYPICAL_FILE);
@@ -160,7 +181,7 @@ TEST(Run, TooFewDateArgumentsIsAUsageError) {
     const RunResult result = run_in(dir, TYPICAL_FILE, args, TYPICAL_CLOCK);
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.host.out, "");
-    EXPECT_EQ(result.host.err, "usage: lunarcal [-w] [-i] year month day [hour]\n");
+    EXPECT_EQ(result.host.err, "usage: lunarcal [--text] [--file PATH] [-w] [-i] [year month day [hour]]\n");
     EXPECT_EQ(read_file("calendar"), TYPICAL_FILE);
     EXPECT_EQ(directory_listing(), "calendar");
   }
@@ -195,6 +216,91 @@ TEST(Run, EndOfTheRunForTheReminderFile) {
     EXPECT_EQ(read_file("other"), "d6 1 0 expired elsewhere\n");
     EXPECT_EQ(directory_listing(), "calendar other");
   }
+}
+
+TEST(Run, OptionsBeforeTheDate) {
+  struct Case {
+    std::vector<std::string_view> args;
+    int status;
+    std::string out_starts;  // what standard output begins with
+    std::string err;
+  };
+  const std::string usage = "usage: lunarcal [--text] [--file PATH] [-w] [-i] [year month day [hour]]\n";
+  const Case cases[] = {
+      {{"--help"}, 0, "usage: lunarcal [--text] [--file PATH]", ""},
+      {{"--version"}, 0, "lunarcal " LUNARCAL_VERSION "\n", ""},
+      {{"--frobnicate", "2026", "12", "22"}, 2, "", "lunarcal: unknown option '--frobnicate'\n" + usage},
+      {{"-w", "--frob"}, 2, "", "lunarcal: unknown option '--frob'\n" + usage},
+      {{"--file"}, 2, "", "lunarcal: option '--file' needs a file name\n" + usage},
+      {{"--help=yes"}, 2, "", "lunarcal: unknown option '--help=yes'\n" + usage},
+      {{"--text", "-w", "1995", "6", "15", "10"}, 0, "Today is Jun. 15\n", ""},
+      {{"--", "1995", "6", "15", "10"}, 0, "Today is Jun. 15\n", ""},
+  };
+  for (const Case& c : cases) {
+    TempDirectory dir;
+    const RunResult result = run_in(dir, TYPICAL_FILE, c.args, TYPICAL_CLOCK);
+    EXPECT_EQ(result.status, c.status) << c.args[0];
+    EXPECT_EQ(result.host.out.substr(0, c.out_starts.size()), c.out_starts) << c.args[0];
+    if (c.out_starts.empty()) {
+      EXPECT_EQ(result.host.out, "") << c.args[0];
+    }
+    EXPECT_EQ(result.host.err, c.err) << c.args[0];
+  }
+  // The help text names every record kind and the files.
+  TempDirectory dir;
+  const std::string help = run_in(dir, std::nullopt, {"--help"}, TYPICAL_CLOCK).host.out;
+  for (const char* part : {"--file PATH", "--text", "--version", "6 17 3", "L8 15 3", "M 1 2", "LM 1 0", "W 5 0", "T7 2",
+                           "d12 31 5", "*1 1 0", "- Birthdays", "include", "calendar.bak"})
+    EXPECT_NE(help.find(part), std::string::npos) << part;
+  EXPECT_EQ(directory_listing(), "");  // nothing read, nothing made
+}
+
+TEST(Run, AReminderFileElsewhere) {
+  TempDirectory dir;
+  std::filesystem::create_directories("notes/work");
+  write_file("notes/reminders", "14 0\nd6 10 0 Pay the bill\ninclude work/projects\n");
+  write_file("notes/work/projects", "M 15 0 from work\ninclude more\n");
+  write_file("notes/work/more", "M 15 0 from more\n");
+  for (const std::string_view option : {"--file=notes/reminders", "--file"}) {
+    std::vector<std::string_view> args{option};
+    if (option == "--file") args.push_back("notes/reminders");
+    RunResult result{0, {}};
+    Console console{TextConsole{}, result.host};
+    result.status = run_lunarcal(args, TYPICAL_CLOCK, console, DiskFileReader{});
+    EXPECT_EQ(result.status, 0);
+    // Includes are found beside the file that names them.
+    const std::string listing = "Today is Jun. 15\nIt is 15th. from work\nIt is 15th. from more\nSolar :";
+    EXPECT_EQ(result.host.out.substr(0, listing.size()), listing);
+  }
+  EXPECT_EQ(read_file("notes/reminders"), "14 0\ninclude work/projects\n");
+  EXPECT_EQ(read_file("notes/reminders.bak"), "14 0\nd6 10 0 Pay the bill\ninclude work/projects\n");
+  EXPECT_EQ(directory_listing(), "notes");
+  // A missing file gets the help text, as a missing calendar does.
+  RunResult missing{0, {}};
+  Console console{TextConsole{}, missing.host};
+  run_lunarcal({"--file", "notes/none"}, TYPICAL_CLOCK, console, DiskFileReader{});
+  EXPECT_EQ(missing.host.out.substr(0, 30), "Open file error, I need file <");
+}
+
+TEST(Run, PlainTextRingsOnlyOnATerminal) {
+  const ClockReading memorial_day{{1995, 6, 4}, {8, 0, 0, 0}};
+  const std::string report =
+      "Solar : 06-04-1995;         Lunar : 05-07-1995;   Sunday\n"
+      "Local Time: 08:00:00.00;    Beijing Winter Time:  Sunday, 22:00:00.00\n";
+  const std::string lines = "Let's mourn our brothers and sisters for a second.\n"
+                            "Do you remember the black day and the red square?!\n";
+  TempDirectory dir;
+  const RunResult piped = run_in(dir, "14 0\nM 4 0 \x1b[2Jrent\n", {}, memorial_day);
+  EXPECT_EQ(piped.host.out, "Today is Jun.  4\nIt is  4th. ?[2Jrent\n" + report + lines);
+  RunResult dumb{0, {}};
+  dumb.host.stdout_on_terminal = true;
+  Console console{TextConsole{}, dumb.host};
+  run_lunarcal({}, memorial_day, console, DiskFileReader{});
+  EXPECT_EQ(dumb.host.out, "\aToday is Jun.  4\nIt is  4th. ?[2Jrent\n" + report +
+                               "\aLet's mourn our brothers and sisters for a second.\n"
+                               "\aDo you remember the black day and the red square?!\n");
+  EXPECT_EQ(dumb.host.keys, 0);
+  EXPECT_TRUE(dumb.host.pauses.empty());
 }
 
 TEST(Run, TheReminderFileIsHiddenAfterEveryRun) {

@@ -10,7 +10,8 @@ printf '14 0\n6 17 3 Mother'"'"'s birthday\nd6 10 0 Pay the bill\nM 15 0 Rent\n'
 cp calendar before
 at "1995-06-15 10:40:12" "$LUNARCAL" </dev/null >out 2>err
 check "typical: status" 0 $?
-check "typical: stdout is the bell of the box and the report" "$(printf '\a')$report_typical" "$(cat out)"
+check "typical: stdout is the box as plain lines and the report" \
+  $'Today is Jun. 15\nJun. 17:  Mother\'s birthday\nIt is 15th. Rent\n'"$report_typical" "$(cat out)"
 check "typical: nothing on stderr" "" "$(cat err)"
 check "typical: pruned" $'14 0\n6 17 3 Mother\'s birthday\nM 15 0 Rent' "$(cat calendar)"
 check "typical: backup" "$(cat before)" "$(cat calendar.bak)"
@@ -22,8 +23,8 @@ fi
 new_scratch mid-autumn
 printf '14 0\n' > calendar
 at "1995-06-15 10:40:12" "$LUNARCAL" -i 1995 8 15 </dev/null >out
-check "Mid-Autumn: report and three bells" \
-  "$(printf 'Solar : 09-09-1995;         Lunar : 08-15-1995;   Saturday\nLocal Time: 00:40:12.00;    Beijing Winter Time:  Saturday, 14:40:12.00\n\a\a\a')" \
+check "Mid-Autumn: report and both banners, no bell" \
+  "$(printf 'Solar : 09-09-1995;         Lunar : 08-15-1995;   Saturday\nLocal Time: 00:40:12.00;    Beijing Winter Time:  Saturday, 14:40:12.00\nMid-Autumn Festival!!\nEnjoy the Full Moon!!!')" \
   "$(cat out)"
 
 new_scratch memorial
@@ -36,15 +37,15 @@ at "1995-06-04 08:00:00" "$LUNARCAL" >out <&3
 elapsed_ms=$((($(date +%s%N) - start) / 1000000))
 exec 3<&-
 kill "$silent_input" 2>/dev/null
-check "memorial: report and two bells" \
-  "$(printf 'Solar : 06-04-1995;         Lunar : 05-07-1995;   Sunday\nLocal Time: 08:00:00.00;    Beijing Winter Time:  Sunday, 22:00:00.00\n\a\a')" \
+check "memorial: report, mourning line and banner text" \
+  "$(printf "Solar : 06-04-1995;         Lunar : 05-07-1995;   Sunday\nLocal Time: 08:00:00.00;    Beijing Winter Time:  Sunday, 22:00:00.00\nLet's mourn our brothers and sisters for a second.\nDo you remember the black day and the red square?!")" \
   "$(cat out)"
 check "memorial: no pause and no key wait (under 2 s)" yes "$([ "$elapsed_ms" -lt 2000 ] && echo yes || echo "no: $elapsed_ms ms")"
 
 new_scratch missing
 at "1995-06-15 10:40:12" "$LUNARCAL" </dev/null >out
-check "missing calendar: help first, Beijing hour + 14" \
-  $'\aOpen file error, I need file <calendar> to remind you things.\nThe format of the file is: xx(month) xx(date) [message].\nxx are two integers(1,2,etc), [message] is what to be reminded.\nThe program is able to remind you three days earlier.\n\n\n'"$report_typical" \
+check "missing calendar: help first, Beijing time from the time zone (UTC: + 8)" \
+  $'Open file error, I need file <calendar> to remind you things.\nThe format of the file is: xx(month) xx(date) [message].\nxx are two integers(1,2,etc), [message] is what to be reminded.\nThe program is able to remind you three days earlier.\n\n\n'"${report_typical%Friday*}Thursday, 18:40:12.00" \
   "$(cat out)"
 check "missing calendar: no file made" "out" "$(ls -A)"
 
@@ -62,7 +63,7 @@ new_scratch usage
 printf '14 0\nd6 1 0 x\n' > calendar
 "$LUNARCAL" -w -i 5 </dev/null >out 2>err
 check "usage: status" 2 $?
-check "usage: line on stderr" "usage: lunarcal [-w] [-i] year month day [hour]" "$(cat err)"
+check "usage: line on stderr" "usage: lunarcal [--text] [--file PATH] [-w] [-i] [year month day [hour]]" "$(cat err)"
 check "usage: nothing on stdout" "" "$(cat out)"
 
 new_scratch include-missing

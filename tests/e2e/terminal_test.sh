@@ -112,13 +112,33 @@ check "Chinese reminder intact" "It is 15th. 生日快乐 party" "$(screen_text 
 key
 wait_for "EXIT="
 
-# With TERM=dumb the terminal is treated as none: no box, no key wait.
+# With TERM=dumb the terminal is treated as none: plain text, no key wait,
+# and the bell stays.
 new_scratch dumb
 printf '14 0\nM 15 0 Rent\n' > calendar
-start_pane "clear; TERM=dumb faketime -f '1995-06-15 10:40:12' '$LUNARCAL'"
+start_pane "clear; TERM=dumb faketime -f '1995-06-15 10:40:12' '$LUNARCAL' | od -c > bytes; TERM=dumb faketime -f '1995-06-15 10:40:12' '$LUNARCAL'"
 wait_for "EXIT="
-check "TERM=dumb: the report alone, no box" "$report_typical_1|$report_typical_2|EXIT=0" \
-  "$(screen_row 1)|$(screen_row 2)|$(screen_row 3)"
+check "TERM=dumb: the box as plain lines, then the report" "Today is Jun. 15|It is 15th. Rent|$report_typical_1|$report_typical_2|EXIT=0" \
+  "$(screen_row 1)|$(screen_row 2)|$(screen_row 3)|$(screen_row 4)|$(screen_row 5)"
+
+# --text on a terminal: plain text byte for byte, the bell before the box's lines.
+new_scratch text-option
+printf '14 0\nM 15 0 Rent\n' > calendar
+start_pane "faketime -f '1995-06-15 10:40:12' '$LUNARCAL' --text > /dev/tty 2>&1; faketime -f '1995-06-15 10:40:12' script -qec \"'$LUNARCAL' --text\" /dev/null > bytes"
+wait_for "EXIT="
+check "--text: no key wait, plain lines" "Today is Jun. 15|It is 15th. Rent|$report_typical_1|$report_typical_2" \
+  "$(screen_row 1)|$(screen_row 2)|$(screen_row 3)|$(screen_row 4)"
+check "--text: the bytes on a terminal" "$(printf '\aToday is Jun. 15\r\nIt is 15th. Rent\r\n%s\r\n%s\r\n' "$report_typical_1" "$report_typical_2" | od -c)" "$(od -c < bytes)"
+
+# NO_COLOR: the box in reverse video, no colour sent.
+new_scratch no-colour
+printf '14 0\nM 15 0 Rent\n' > calendar
+start_pane "NO_COLOR=1 faketime -f '1995-06-15 10:40:12' '$LUNARCAL'"
+wait_for "Today is Jun. 15"
+check "NO_COLOR: the box in reverse video" yes "$(screen_colours_row 14 | grep -q $'\e\\[7m' && echo yes || echo no)"
+check "NO_COLOR: no colour" 0 "$(tmux_ capture-pane -p -e | grep -c $'\e\\[[349][0-7]m')"
+key
+wait_for "EXIT="
 
 # A file name from the reminder file sends no escape sequence to the terminal.
 new_scratch escape-in-a-name

@@ -19,6 +19,19 @@ TEST(SgrForAttribute, PcColoursInAnsiOrder) {
     EXPECT_EQ(sgr_for_attribute(static_cast<std::uint8_t>(attribute)), sgr) << attribute;
 }
 
+TEST(SgrForAttribute, MonochromeKeepsBoxesVisible) {
+  const std::pair<int, std::string> cases[] = {
+      {NORMAL_ATTRIBUTE, "\x1b[0m"},
+      {0x1E, "\x1b[0;7m"},  // yellow on blue: reverse
+      {0x40, "\x1b[0;7m"},  // black on red: reverse
+      {0xFE, "\x1b[0;7m"},  // a frame of the animation
+      {0x0E, "\x1b[0;1m"},  // yellow on black: bold
+      {0x07, "\x1b[0m"},
+  };
+  for (const auto& [attribute, sgr] : cases)
+    EXPECT_EQ(sgr_for_attribute(static_cast<std::uint8_t>(attribute), ColourMode::monochrome), sgr) << attribute;
+}
+
 TEST(PaintChanges, FirstPageClearsThenOnlyChangesAreSent) {
   TextConsole console;
   PaintedScreen shown;

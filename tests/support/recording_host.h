@@ -13,6 +13,7 @@ namespace lunarcal {
 class RecordingHost : public ConsoleHost {
  public:
   bool stdout_is_screen() const override { return stdout_on_screen; }
+  bool stdout_is_terminal() const override { return stdout_on_screen || stdout_on_terminal; }
   void write_stdout(std::string_view bytes) override {
     out += bytes;
     for (const char ch : bytes)
@@ -34,6 +35,7 @@ class RecordingHost : public ConsoleHost {
   void set_cursor_shape(CursorShape shape) override { shapes.push_back(shape); }
 
   bool stdout_on_screen = false;
+  bool stdout_on_terminal = false;  // a terminal that the screen is not drawn on (TERM=dumb, --text)
   std::string out;
   std::string err;
   std::string flowed;

@@ -6,7 +6,7 @@ ReminderFileReading read_reminder_file(std::string content, const ReportDay& day
   ReminderFileReading reading;
   reading.input.content = std::move(content);
   read_settings_numbers(reading.input, reading.hour_offset, reading.minute_offset);
-  reading.selection = select_reminders(files, reading.input, FileIdentity{}, day);
+  reading.selection = select_reminders(files, ReminderFileRef{reading.input, FileIdentity{}, "calendar"}, day);
   return reading;
 }
 

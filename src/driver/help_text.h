@@ -1,0 +1,47 @@
+// What --help and --version print.
+#pragma once
+
+#include <string_view>
+
+namespace lunarcal {
+
+inline constexpr std::string_view VERSION_TEXT = "lunarcal " LUNARCAL_VERSION "\n";
+
+inline constexpr std::string_view HELP_TEXT =
+    "usage: lunarcal [--text] [--file PATH] [-w] [-i] [year month day [hour]]\n"
+    "\n"
+    "Reports a day in the Gregorian and the Chinese lunar calendar with the local\n"
+    "and the Beijing time, and shows the reminders of the reminder file that fall\n"
+    "due. One-time reminders whose day has passed are removed from the file.\n"
+    "\n"
+    "  lunarcal                     today, at the clock's hour\n"
+    "  lunarcal 1995 6 15 [23]      a Gregorian date [at 23:00]\n"
+    "  lunarcal -i 1995 8 15 [10]   a lunar date: the 15th of the 8th lunar month\n"
+    "  -w                           winter time (the default)\n"
+    "\n"
+    "Options (before the date):\n"
+    "  --file PATH    read the reminder file PATH instead of ./calendar\n"
+    "  --text         plain text even on a terminal: no box, never a key wait\n"
+    "  --help         show this text\n"
+    "  --version      show the version\n"
+    "\n"
+    "The reminder file begins with two numbers, the hours and minutes to add to\n"
+    "the local time to get the Beijing time (0 0 in China), then one record a line:\n"
+    "  6 17 3 Mother's birthday     on 17 June, from 3 days before\n"
+    "  L8 15 3 Mid-Autumn dinner    on the 15th of the 8th lunar month\n"
+    "  M 1 2 Pay the rent           on the 1st of every month\n"
+    "  LM 1 0 Incense               on the 1st of every lunar month\n"
+    "  W 5 0 Put the bins out       every Friday (0 is Sunday, 6 Saturday)\n"
+    "  T7 2 Sweep the tombs         on solar term 7, Clear and Bright\n"
+    "  d12 31 5 Book the train      once, on 31 December; then removed\n"
+    "  *1 1 0 Renew the passport    urgent: every day\n"
+    "  - Birthdays                  a comment\n"
+    "  include work-calendar        read on in another file\n"
+    "\n"
+    "Files:\n"
+    "  ./calendar, or PATH          the reminder file: read, pruned and hidden\n"
+    "  ./calendar.bak, or PATH.bak  its content before the last pruning\n"
+    "\n"
+    "See lunarcal(1) for the whole story.\n";
+
+}  // namespace lunarcal
