@@ -10,6 +10,7 @@ LunarYearMonths year_months(int year_index, LunarDayOffset first_day) {
   if (year_index < 0 || year_index >= LUNAR_YEAR_COUNT) return months;
   const LunarYearLayout layout = decode_lunar_year(year_index);
   months.known = true;
+  months.year = LUNAR_FIRST_YEAR + year_index;
   months.leap_month = layout.leap_month;
   months.month_count = layout.leap_month == 0 ? 12 : 13;
   months.first_days[0] = first_day;
@@ -41,6 +42,18 @@ ReportedDayCalendar reported_day_calendar(const SolarDate& date) {
   const LunarYearMonths& months = calendar.years[0];
   while (months.first_days[calendar.slot + 1] <= calendar.offset) ++calendar.slot;
   return calendar;
+}
+
+LunarDayInfo lunar_day_info(const ReportedDayCalendar& calendar) {
+  const LunarYearMonths& months = calendar.years[0];
+  const int slot = calendar.slot;
+  LunarDayInfo info;
+  info.year = months.year;
+  info.leap_month = months.leap_month != 0 && slot == months.leap_month;
+  info.month = months.leap_month != 0 && slot >= months.leap_month ? slot : slot + 1;
+  info.day = calendar.offset - months.first_days[slot] + 1;
+  info.month_length = months.first_days[slot + 1] - months.first_days[slot];
+  return info;
 }
 
 std::optional<LunarDayOffset> next_lunar_yearly_day(const ReportedDayCalendar& calendar, int month, int day) {

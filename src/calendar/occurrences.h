@@ -16,6 +16,7 @@ namespace lunarcal {
 // first day, with the first day of the next year after the last month.
 struct LunarYearMonths {
   bool known = false;  // the year lies in the lunar year table
+  int year = 0;        // the lunar year
   int leap_month = 0;  // [0, 12]
   int month_count = 0;  // 12, or 13 with a leap month
   std::array<LunarDayOffset, 14> first_days{};
@@ -31,6 +32,19 @@ struct ReportedDayCalendar {
 
 // Works out the lunar months around `date`. Preconditions: has_day_number(date).
 ReportedDayCalendar reported_day_calendar(const SolarDate& date);
+
+// The lunar day of the reported day, told apart from the ordinary month when
+// it lies in a leap month.
+struct LunarDayInfo {
+  int year = 0;
+  int month = 0;  // [1, 12]: the ordinary month, or the one a leap month follows
+  int day = 0;    // [1, 30]
+  bool leap_month = false;
+  int month_length = 0;  // 29 or 30
+};
+
+// Preconditions: the reported day lies in the lunar year table.
+LunarDayInfo lunar_day_info(const ReportedDayCalendar& calendar);
 
 // The first day on or after the reported day that is day `day` of the
 // ordinary lunar month `month` (never its leap month); day 30 of a month of

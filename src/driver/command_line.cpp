@@ -47,9 +47,26 @@ std::size_t parse_option(const std::vector<std::string_view>& args, std::size_t 
     line.option_error = "option '--file' needs a file name";
     return 1;
   }
+  if (name == "--year") {
+    line.page = CommandLine::Page::year;
+    if (equals != std::string_view::npos) {
+      line.page_year = decimal_value(word.substr(equals + 1));
+      return 1;
+    }
+    if (i + 1 < args.size() && !args[i + 1].starts_with("-")) {
+      line.page_year = decimal_value(args[i + 1]);
+      return 2;
+    }
+    return 1;
+  }
+  if (word == "--month") {
+    line.page = CommandLine::Page::month;
+    return 1;
+  }
   bool* const flag = word == "--help"      ? &line.help
                      : word == "--version" ? &line.version
                      : word == "--text"    ? &line.plain_text
+                     : word == "--monday"  ? &line.monday_first
                                            : nullptr;
   if (flag != nullptr) {
     *flag = true;
@@ -81,6 +98,20 @@ CommandLine parse_command_line(const std::vector<std::string_view>& args) {
     }
   }
   date_words.insert(date_words.end(), args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+  if (line.page == CommandLine::Page::month) {
+    // --month alone, or --month YEAR MONTH.
+    if (date_words.size() == 2) {
+      line.page_year = decimal_value(date_words[0]);
+      line.page_month = decimal_value(date_words[1]);
+    } else if (!date_words.empty()) {
+      line.usage_error = true;
+    }
+    return line;
+  }
+  if (line.page == CommandLine::Page::year) {
+    if (!date_words.empty()) line.usage_error = true;
+    return line;
+  }
   parse_date_words(date_words, line);
   return line;
 }

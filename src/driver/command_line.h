@@ -13,7 +13,8 @@
 namespace lunarcal {
 
 inline constexpr std::string_view USAGE_LINE =
-    "usage: lunarcal [--text] [--file PATH] [-w] [-i] [year month day [hour]]\n";
+    "usage: lunarcal [--text] [--file PATH] [-w] [-i] [year month day [hour]]\n"
+    "       lunarcal --month [--monday] [year month] | --year [year]\n";
 
 struct DateArguments {
   SolarDate date;                // Gregorian, or lunar with lunar_input
@@ -30,6 +31,13 @@ struct CommandLine {
   bool version = false;                       // --version
   bool plain_text = false;                    // --text
   std::optional<std::string> reminder_file;   // --file PATH
+
+  // The calendar page instead of the report.
+  enum class Page { none, month, year };
+  Page page = Page::none;                      // --month, --year
+  bool monday_first = false;                  // --monday
+  std::optional<int> page_year;               // given with --month YEAR MONTH or --year YEAR
+  std::optional<int> page_month;
   // A word beginning with "--" that is no option, or an option without its
   // value: the message for it, "unknown option '--frobnicate'".
   std::optional<std::string> option_error;

@@ -9,6 +9,7 @@ inline constexpr std::string_view VERSION_TEXT = "lunarcal " LUNARCAL_VERSION "\
 
 inline constexpr std::string_view HELP_TEXT =
     "usage: lunarcal [--text] [--file PATH] [-w] [-i] [year month day [hour]]\n"
+    "       lunarcal --month [--monday] [year month] | --year [year]\n"
     "\n"
     "Reports a day in the Gregorian and the Chinese lunar calendar with the local\n"
     "and the Beijing time, and shows the reminders of the reminder file that fall\n"
@@ -18,10 +19,13 @@ inline constexpr std::string_view HELP_TEXT =
     "  lunarcal 1995 6 15 [23]      a Gregorian date [at 23:00]\n"
     "  lunarcal -i 1995 8 15 [10]   a lunar date: the 15th of the 8th lunar month\n"
     "  -w                           winter time (the default)\n"
+    "  lunarcal --month [2027 2]    a calendar page of this month [of February 2027]\n"
+    "  lunarcal --year [2027]       the twelve pages of this year [of 2027]\n"
     "\n"
     "Options (before the date):\n"
     "  --file PATH    read the reminder file PATH instead of ./calendar\n"
     "  --text         plain text even on a terminal: no box, never a key wait\n"
+    "  --monday       calendar pages start the week on Monday\n"
     "  --help         show this text\n"
     "  --version      show the version\n"
     "\n"

@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
   lunarcal::ConsoleHost* host = nullptr;
   // --text keeps the screen out of the run even on a terminal.
   if (!lunarcal::parse_command_line(args).plain_text && lunarcal::TerminalHost::usable()) {
-    terminal = std::make_unique<lunarcal::TerminalHost>(lunarcal::TerminalHost::colour_mode());
+    terminal = std::make_unique<lunarcal::TerminalHost>(lunarcal::TerminalHost::colour_mode_of_environment());
     host = terminal.get();
   } else {
     stream = std::make_unique<lunarcal::StreamHost>();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "calendar/day_summary.h"
+#include "driver/calendar_pages.h"
 #include "driver/command_line.h"
 #include "driver/help_text.h"
 #include "driver/report.h"
@@ -69,6 +70,13 @@ int run_lunarcal(const std::vector<std::string_view>& args, const ClockReading& 
   if (command_line.version) {
     print_stdout(console, VERSION_TEXT);
     return 0;
+  }
+  if (command_line.page != CommandLine::Page::none) {
+    if (command_line.usage_error) {
+      print_stderr(console, USAGE_LINE);
+      return 2;
+    }
+    return show_calendar_pages(command_line, now, console, files);
   }
   // Plain text where the screen is not drawn: a pipe, a file, TERM=dumb, --text.
   const bool plain_text = !console.host.stdout_is_screen();

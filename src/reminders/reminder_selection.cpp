@@ -54,9 +54,10 @@ PieceNumbers numbers_in_piece(std::string_view body) {
 // lead days that carry over from record to record.
 class ReminderReader {
  public:
-  ReminderReader(const FileReader& files, const ReminderFileRef& reminder_file, const ReportDay& day)
-      : files_(files), input_(&reminder_file.input), input_path_(reminder_file.path), month_(day.date.month),
-        day_(day.date.day), weekday_(day.weekday) {
+  ReminderReader(const FileReader& files, const ReminderFileRef& reminder_file, const ReportDay& day,
+                 RecordListing listing)
+      : files_(files), input_(&reminder_file.input), input_path_(reminder_file.path), listing_(listing),
+        month_(day.date.month), day_(day.date.day), weekday_(day.weekday) {
     chain_.push_back(reminder_file.identity);
     if (has_day_number(day.date)) calendar_ = reported_day_calendar(day.date);
   }
@@ -94,7 +95,20 @@ class ReminderReader {
   LinePiece read_message() {
     LinePiece piece;
     read_line_piece(*input_, piece);
+    list_record(piece);
     return piece;
+  }
+
+  // The record whose message is read next has a day: list it with its message.
+  void note_record(RecordKind kind, int month, int day) {
+    if (listing_ == RecordListing::all) record_ = RecordRead{kind, month, day, {}};
+  }
+
+  void list_record(const LinePiece& piece) {
+    if (!record_) return;
+    record_->text = piece.text();
+    result_.records.push_back(std::move(*record_));
+    record_.reset();
   }
 
   // Skips the message; true when it was cut at the piece length, so that
@@ -105,7 +119,9 @@ class ReminderReader {
   }
 
   bool skip(LinePiece& piece) {
-    return read_line_piece(*input_, piece) && !piece.has_newline && input_->pos < input_->content.size();
+    const bool read = read_line_piece(*input_, piece);
+    list_record(piece);
+    return read && !piece.has_newline && input_->pos < input_->content.size();
   }
 
   // Selects a record that the old rules skip without reading its numbers
@@ -199,6 +215,7 @@ class ReminderReader {
         return;
       }
       read_day_and_lead();
+      note_record(RecordKind::dated, month_, candidate_.day);
       return select_when_due(day_);
     }
     switch (key) {
@@ -212,12 +229,14 @@ class ReminderReader {
         found_at(word.start);
         candidate_.kind_or_month = KIND_MONTHLY;
         read_day_and_lead();
+        note_record(RecordKind::monthly, 0, candidate_.day);
         return select_when_due(day_, monthly_days_to_next_month());
       case 'W':
       case 'w': {
         found_at(word.start);
         candidate_.kind_or_month = KIND_WEEKLY;
         read_day_and_lead();
+        note_record(RecordKind::weekly, 0, candidate_.day);
         // Weekdays 0-6 come round again in the following week.
         const int weekday = candidate_.day;
         std::optional<int> days_after_wrap;
@@ -229,12 +248,14 @@ class ReminderReader {
         if (is_lunar_monthly_key(word.text)) {
           found_at(word.start);
           read_day_and_lead();
+          note_record(RecordKind::lunar_monthly, 0, candidate_.day);
           return select_occurrence(calendar_ ? next_lunar_monthly_day(*calendar_, candidate_.day) : std::nullopt);
         }
         if (is_letter_and_number(word.text)) {
           found_at(word.start);
           const int month = decimal_value(word.text.substr(1));
           read_day_and_lead();
+          note_record(RecordKind::lunar_yearly, month, candidate_.day);
           return select_occurrence(calendar_ ? next_lunar_yearly_day(*calendar_, month, candidate_.day) : std::nullopt);
         }
         skip();
@@ -245,6 +266,7 @@ class ReminderReader {
           found_at(word.start);
           const int term = decimal_value(word.text.substr(1));
           read_lead();
+          note_record(RecordKind::solar_term, term, 0);
           return select_occurrence(calendar_ ? next_solar_term_day(*calendar_, term) : std::nullopt);
         }
         skip();
@@ -289,6 +311,7 @@ class ReminderReader {
       }
     } else {
       read_day_and_lead(index);
+      note_record(RecordKind::one_time, month_, candidate_.day);
       expired = candidate_.day < day_;
       if (expired)
         cut = skip();
@@ -369,6 +392,7 @@ class ReminderReader {
   const FileReader& files_;
   ReminderInput* input_;
   std::string input_path_;  // the name of the current input
+  const RecordListing listing_;
   int file_number_ = 0;  // of the current input: 0 for the reminder file
   // The included files; the last is read from then on. All stay in memory
   // until the reading ends, since words and pieces read earlier look into them.
@@ -394,14 +418,15 @@ class ReminderReader {
   int last_expired_ = NO_RECORD;
   int cut_record_ = NO_RECORD;
   std::size_t cut_scanned_to_ = 0;
+  std::optional<RecordRead> record_;  // noted, waiting for its message
   ReminderSelection result_;
 };
 
 }  // namespace
 
 ReminderSelection select_reminders(const FileReader& files, const ReminderFileRef& reminder_file,
-                                   const ReportDay& day) {
-  return ReminderReader(files, reminder_file, day).read();
+                                   const ReportDay& day, RecordListing listing) {
+  return ReminderReader(files, reminder_file, day, listing).read();
 }
 
 std::string include_path(const std::string& including_path, const std::string& name) {

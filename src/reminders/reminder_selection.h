@@ -69,8 +69,22 @@ struct FatalMessage {
   bool on_stderr = false;
 };
 
+// A record that has a day, as read, whether due or not: for a page that
+// marks the days on which records fall.
+enum class RecordKind { dated, one_time, monthly, weekly, lunar_yearly, lunar_monthly, solar_term };
+struct RecordRead {
+  RecordKind kind = RecordKind::dated;
+  int month = 0;  // of a dated, one-time or lunar yearly record; the term of a solar-term record
+  int day = 0;    // day of the month, lunar day or weekday number
+  std::string text;
+};
+
+// Whether the reading also lists every record with a day (RecordRead).
+enum class RecordListing { none, all };
+
 struct ReminderSelection {
   ReminderList list;
+  std::vector<RecordRead> records;  // with RecordListing::all: dated and one-time ones of the reported month only
   DoneItemFlags done;
   std::vector<std::string> includes;  // the names of the files included, in order
   std::optional<FatalMessage> fatal;
@@ -94,7 +108,7 @@ struct ReminderFileRef {
 // of the files it includes, loaded through `files`) for the day `day`. An
 // include name is taken relative to the folder of the file that names it.
 ReminderSelection select_reminders(const FileReader& files, const ReminderFileRef& reminder_file,
-                                   const ReportDay& day);
+                                   const ReportDay& day, RecordListing listing = RecordListing::none);
 
 // The path of the file that `name` names in an include directive of the file
 // at `including_path`: relative to that file's folder.

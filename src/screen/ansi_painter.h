@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 
+#include "screen/console_host.h"
 #include "screen/text_console.h"
 
 namespace lunarcal {
@@ -27,9 +28,6 @@ struct TerminalSize {
   int columns = SCREEN_COLUMNS;
   int rows = SCREEN_ROWS;
 };
-
-// Whether colours may be sent; NO_COLOR in the environment asks for none.
-enum class ColourMode { colour, monochrome };
 
 // The SGR sequence of a PC attribute: PC colour order mapped to ANSI
 // (blue 1 is ANSI blue, brown 6 ANSI yellow), bright foregrounds 8-15 as the

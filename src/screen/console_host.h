@@ -10,6 +10,9 @@
 
 namespace lunarcal {
 
+// Whether colours may be sent; NO_COLOR in the environment asks for none.
+enum class ColourMode { colour, monochrome };
+
 // ConsoleHost: the seam between the screen model and the outside world. It
 // holds no cells itself; it paints a TextConsole it is given, writes the
 // output streams and waits for keys and pauses.
@@ -45,6 +48,8 @@ class ConsoleHost {
   virtual void set_cursor_shape(CursorShape shape) = 0;
   // Throws RunInterrupted when a signal has asked the run to end.
   virtual void check_interrupted() {}
+  // Whether the screen shows colours (only where it is drawn at all).
+  virtual ColourMode colour_mode() const { return ColourMode::colour; }
   // The errno of the first write to standard output that failed, or 0.
   virtual int stdout_error() const { return 0; }
 };

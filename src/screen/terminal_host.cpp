@@ -49,7 +49,7 @@ bool TerminalHost::usable() {
   return isatty(STDOUT_FILENO) && term != nullptr && *term != '\0' && std::strcmp(term, "dumb") != 0;
 }
 
-ColourMode TerminalHost::colour_mode() {
+ColourMode TerminalHost::colour_mode_of_environment() {
   const char* no_colour = std::getenv("NO_COLOR");
   return no_colour != nullptr && *no_colour != '\0' ? ColourMode::monochrome : ColourMode::colour;
 }

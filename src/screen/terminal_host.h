@@ -25,7 +25,7 @@ class TerminalHost : public ConsoleHost {
   // TERM is set and not "dumb".
   static bool usable();
   // Monochrome when NO_COLOR is set and not empty.
-  static ColourMode colour_mode();
+  static ColourMode colour_mode_of_environment();
 
   bool stdout_is_screen() const override { return true; }
   bool stdout_is_terminal() const override { return true; }
@@ -34,6 +34,7 @@ class TerminalHost : public ConsoleHost {
   void flow_text(std::string_view text, std::uint8_t attribute) override;
   void present(const TextConsole& console) override;
   bool shows_whole_screen() const override;
+  ColourMode colour_mode() const override { return mode_; }
   void resume_flowing() override;
   void read_key() override;
   void pause_ms(std::uint16_t milliseconds) override;

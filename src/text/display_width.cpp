@@ -36,4 +36,15 @@ int text_columns(std::string_view text) {
   return columns;
 }
 
+std::string_view cut_to_columns(std::string_view text, int columns) {
+  int used = 0;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const std::size_t length = utf8_char_length(text, pos);
+    used += char_columns(utf8_decode(text, pos, length));
+    if (used > columns) return text.substr(0, pos);
+    pos += length;
+  }
+  return text;
+}
+
 }  // namespace lunarcal

@@ -12,4 +12,8 @@ int char_columns(char32_t code_point);
 // Screen columns of a UTF-8 text; a newline counts one column, like any character.
 int text_columns(std::string_view text);
 
+// The longest start of `text` that takes at most `columns` screen columns;
+// a character is never cut.
+std::string_view cut_to_columns(std::string_view text, int columns);
+
 }  // namespace lunarcal

@@ -181,7 +181,8 @@ TEST(Run, TooFewDateArgumentsIsAUsageError) {
     const RunResult result = run_in(dir, TYPICAL_FILE, args, TYPICAL_CLOCK);
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.host.out, "");
-    EXPECT_EQ(result.host.err, "usage: lunarcal [--text] [--file PATH] [-w] [-i] [year month day [hour]]\n");
+    EXPECT_EQ(result.host.err, "usage: lunarcal [--text] [--file PATH] [-w] [-i] [year month day [hour]]\n"
+      "       lunarcal --month [--monday] [year month] | --year [year]\n");
     EXPECT_EQ(read_file("calendar"), TYPICAL_FILE);
     EXPECT_EQ(directory_listing(), "calendar");
   }
@@ -225,7 +226,8 @@ TEST(Run, OptionsBeforeTheDate) {
     std::string out_starts;  // what standard output begins with
     std::string err;
   };
-  const std::string usage = "usage: lunarcal [--text] [--file PATH] [-w] [-i] [year month day [hour]]\n";
+  const std::string usage = "usage: lunarcal [--text] [--file PATH] [-w] [-i] [year month day [hour]]\n"
+      "       lunarcal --month [--monday] [year month] | --year [year]\n";
   const Case cases[] = {
       {{"--help"}, 0, "usage: lunarcal [--text] [--file PATH]", ""},
       {{"--version"}, 0, "lunarcal " LUNARCAL_VERSION "\n", ""},

@@ -63,7 +63,8 @@ new_scratch usage
 printf '14 0\nd6 1 0 x\n' > calendar
 "$LUNARCAL" -w -i 5 </dev/null >out 2>err
 check "usage: status" 2 $?
-check "usage: line on stderr" "usage: lunarcal [--text] [--file PATH] [-w] [-i] [year month day [hour]]" "$(cat err)"
+check "usage: lines on stderr" "usage: lunarcal [--text] [--file PATH] [-w] [-i] [year month day [hour]]
+       lunarcal --month [--monday] [year month] | --year [year]" "$(cat err)"
 check "usage: nothing on stdout" "" "$(cat out)"
 
 new_scratch include-missing

@@ -1,0 +1,33 @@
+// The names that a calendar page shows, in English and in Chinese: months
+// and weekdays, lunar days and months, festivals and solar terms.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "month_view/page_language.h"
+
+namespace lunarcal {
+
+// "September 2026", "2026年9月". Preconditions: month in [1, 12].
+std::string month_title(PageLanguage language, int year, int month);
+
+// The lunar year or years a page spans: "Lunar year 2026", "Lunar years
+// 2026-2027"; "农历丙午年", "农历丙午年至丁未年".
+std::string lunar_years_title(PageLanguage language, int first_year, int last_year);
+
+// Short weekday names, 0 = Sunday: "Sun", "周日".
+std::string_view weekday_heading(PageLanguage language, int weekday);
+
+// What stands under a day: its lunar day (" 2", "16", "十六"), or on the first day
+// of a lunar month the month's name ("Month 8", "八月"; "Leap 5", "闰五月").
+std::string lunar_day_label(PageLanguage language, int month, int day, bool leap_month);
+
+// The festivals a page marks, by ordinary lunar month and day; New Year's
+// Eve is the last day of the twelfth month.
+std::string_view festival_name(PageLanguage language, int lunar_month, int lunar_day, int month_length);
+
+// Solar term 1 (Minor Cold) to 24 (Winter Solstice).
+std::string_view solar_term_name(PageLanguage language, int term);
+
+}  // namespace lunarcal

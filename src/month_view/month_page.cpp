@@ -1,0 +1,233 @@
+#include "month_view/month_page.h"
+
+#include <algorithm>
+
+#include "calendar/lunar_date.h"
+#include "calendar/occurrences.h"
+#include "calendar/solar_term_table.h"
+#include "month_view/calendar_names.h"
+#include "text/display_width.h"
+#include "text/format_text.h"
+#include "text/visible_text.h"
+
+namespace lunarcal {
+namespace {
+
+constexpr int CELL_COLUMNS = 11;  // 7 cells: 77 columns
+constexpr int GRID_COLUMNS = 7 * CELL_COLUMNS;
+constexpr char FESTIVAL_MARK = '*';
+constexpr char SOLAR_TERM_MARK = '+';
+constexpr char REMINDER_MARK = '!';
+
+// What the page knows of one day of the month.
+struct PageDay {
+  LunarDayInfo lunar;
+  int weekday = 0;
+  std::string festival;
+  int solar_term = 0;  // 0: none
+  bool reminder = false;
+};
+
+// A reminder of the file with the days of the month it falls on.
+struct MarkedRecord {
+  std::vector<int> days;
+  std::string text;
+};
+
+std::string padded(std::string text, int columns) {
+  const int width = text_columns(text);
+  if (width < columns) text.append(static_cast<std::size_t>(columns - width), ' ');
+  return text;
+}
+
+std::string centred(const std::string& text, int columns) {
+  const int width = text_columns(text);
+  return std::string(static_cast<std::size_t>(std::max(0, (columns - width) / 2)), ' ') + text;
+}
+
+bool falls_on_lunar_day(const LunarDayInfo& lunar, int day) {
+  return lunar.day == day || (day == 30 && lunar.month_length == 29 && lunar.day == 29);
+}
+
+// The days of the month on which `record` falls.
+std::vector<int> record_days(const RecordRead& record, const std::vector<PageDay>& days, int month) {
+  std::vector<int> found;
+  const int count = static_cast<int>(days.size());
+  const auto on = [&found, count](int day) {
+    if (day >= 1 && day <= count) found.push_back(day);
+  };
+  switch (record.kind) {
+    case RecordKind::dated:
+    case RecordKind::one_time:
+      if (record.month == month) on(record.day);
+      break;
+    case RecordKind::monthly: on(record.day); break;
+    case RecordKind::weekly:
+      for (int d = 1; d <= count && record.day >= 0; ++d)
+        if (days[d - 1].weekday == record.day % 7) on(d);
+      break;
+    case RecordKind::lunar_yearly:
+      for (int d = 1; d <= count; ++d) {
+        const LunarDayInfo& lunar = days[d - 1].lunar;
+        if (!lunar.leap_month && lunar.month == record.month && falls_on_lunar_day(lunar, record.day)) on(d);
+      }
+      break;
+    case RecordKind::lunar_monthly:
+      for (int d = 1; d <= count; ++d)
+        if (record.day >= 1 && record.day <= 30 && falls_on_lunar_day(days[d - 1].lunar, record.day)) on(d);
+      break;
+    case RecordKind::solar_term:
+      for (int d = 1; d <= count; ++d)
+        if (record.month >= 1 && days[d - 1].solar_term == record.month) on(d);
+      break;
+  }
+  return found;
+}
+
+// A record's message as the legend shows it: without its leading blanks,
+// its line end or control characters.
+std::string legend_text(const std::string& message) {
+  std::string_view text = message;
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.remove_suffix(1);
+  return visible_text(text);
+}
+
+PageLine legend_line(char mark, PageStyle style, const std::vector<int>& days, const std::string& text) {
+  std::string day_list;
+  for (const int day : days) day_list += (day_list.empty() ? "" : ",") + std::to_string(day);
+  const std::string head = std::string(" ") + mark + " " + padded(day_list, 3) + "  ";
+  const std::string rest(cut_to_columns(text, PAGE_COLUMNS - text_columns(head)));
+  return PageLine{{std::string(" ") + mark, style}, {head.substr(2) + rest, PageStyle::plain}};
+}
+
+std::vector<PageDay> month_days_of(const MonthPageRequest& request) {
+  const int count = month_days(request.year, request.month);
+  std::vector<PageDay> days(static_cast<std::size_t>(count));
+  for (int d = 1; d <= count; ++d) {
+    const SolarDate date{static_cast<std::int16_t>(request.year), static_cast<std::int16_t>(request.month),
+                         static_cast<std::int16_t>(d)};
+    PageDay& day = days[static_cast<std::size_t>(d - 1)];
+    day.lunar = lunar_day_info(reported_day_calendar(date));
+    day.weekday = static_cast<int>((lunar_day_offset(date) % 7 + 10) % 7);  // offset 0 was a Wednesday
+    if (!day.lunar.leap_month)
+      day.festival = festival_name(request.language, day.lunar.month, day.lunar.day, day.lunar.month_length);
+  }
+  for (const int term : {2 * request.month - 1, 2 * request.month})
+    days[SOLAR_TERM_DAYS[request.year - SOLAR_TERM_FIRST_YEAR][term - 1] - 1].solar_term = term;
+  return days;
+}
+
+// The two lines of one week: the days with their marks, and the lunar days.
+void add_week(std::vector<PageLine>& lines, const std::vector<PageDay>& days, int first_day,
+              const MonthPageRequest& request) {
+  PageLine numbers, lunar;
+  const int first_column = (days[0].weekday - (request.monday_first ? 1 : 0) + 7) % 7;
+  for (int column = 0; column < 7; ++column) {
+    const int d = first_day + column - (first_day == 1 ? first_column : 0);
+    if ((first_day == 1 && column < first_column) || d > static_cast<int>(days.size())) {
+      numbers.push_back({std::string(CELL_COLUMNS, ' ')});
+      lunar.push_back({std::string(CELL_COLUMNS, ' ')});
+      continue;
+    }
+    const PageDay& day = days[static_cast<std::size_t>(d - 1)];
+    const bool today = request.today && request.today->year == request.year &&
+                       request.today->month == request.month && request.today->day == d;
+    const PageStyle day_style = today ? PageStyle::today : !day.festival.empty() ? PageStyle::festival : PageStyle::plain;
+    numbers.push_back({" "});
+    numbers.push_back({format_text(today ? "[%2d]" : " %2d ", d), day_style});
+    numbers.push_back({day.festival.empty() ? " " : std::string(1, FESTIVAL_MARK), PageStyle::festival});
+    numbers.push_back({day.solar_term == 0 ? " " : std::string(1, SOLAR_TERM_MARK), PageStyle::solar_term});
+    numbers.push_back({day.reminder ? std::string(1, REMINDER_MARK) : " ", PageStyle::reminder});
+    numbers.push_back({std::string(CELL_COLUMNS - 8, ' ')});
+    const std::string label = lunar_day_label(request.language, day.lunar.month, day.lunar.day, day.lunar.leap_month);
+    lunar.push_back({padded("  " + label, CELL_COLUMNS)});
+  }
+  lines.push_back(numbers);
+  lines.push_back(lunar);
+}
+
+}  // namespace
+
+bool month_in_lunar_table(int year, int month) {
+  if (month < 1 || month > 12 || year < LUNAR_FIRST_YEAR || year > LUNAR_LAST_YEAR) return false;
+  const SolarDate first{static_cast<std::int16_t>(year), static_cast<std::int16_t>(month), 1};
+  const SolarDate last{static_cast<std::int16_t>(year), static_cast<std::int16_t>(month),
+                       static_cast<std::int16_t>(month_days(year, month))};
+  return in_lunar_table(lunar_day_offset(first)) && in_lunar_table(lunar_day_offset(last));
+}
+
+std::vector<PageLine> month_page(const MonthPageRequest& request) {
+  std::vector<PageDay> days = month_days_of(request);
+  std::vector<MarkedRecord> reminders;
+  for (const RecordRead& record : request.records) {
+    std::vector<int> on = record_days(record, days, request.month);
+    if (on.empty()) continue;
+    for (const int d : on) days[static_cast<std::size_t>(d - 1)].reminder = true;
+    reminders.push_back({std::move(on), legend_text(record.text)});
+  }
+
+  std::vector<PageLine> lines;
+  lines.push_back({{centred(month_title(request.language, request.year, request.month), GRID_COLUMNS)}});
+  lines.push_back({{centred(lunar_years_title(request.language, days.front().lunar.year, days.back().lunar.year),
+                            GRID_COLUMNS)}});
+  lines.push_back({});
+  PageLine heading;
+  for (int column = 0; column < 7; ++column)
+    heading.push_back({padded("  " + std::string(weekday_heading(request.language, (column + (request.monday_first ? 1 : 0)) % 7)),
+                              CELL_COLUMNS)});
+  lines.push_back(heading);
+  const int first_column = (days[0].weekday - (request.monday_first ? 1 : 0) + 7) % 7;
+  for (int first_day = 1; first_day <= static_cast<int>(days.size());
+       first_day += first_day == 1 ? 7 - first_column : 7)
+    add_week(lines, days, first_day, request);
+
+  std::vector<PageLine> legend;
+  for (int d = 1; d <= static_cast<int>(days.size()); ++d)
+    if (!days[d - 1].festival.empty()) legend.push_back(legend_line(FESTIVAL_MARK, PageStyle::festival, {d}, days[d - 1].festival));
+  for (int d = 1; d <= static_cast<int>(days.size()); ++d)
+    if (days[d - 1].solar_term != 0)
+      legend.push_back(legend_line(SOLAR_TERM_MARK, PageStyle::solar_term, {d},
+                                   std::string(solar_term_name(request.language, days[d - 1].solar_term))));
+  for (const MarkedRecord& reminder : reminders)
+    legend.push_back(legend_line(REMINDER_MARK, PageStyle::reminder, reminder.days, reminder.text));
+  if (!legend.empty()) {
+    lines.push_back({});
+    lines.insert(lines.end(), legend.begin(), legend.end());
+  }
+  return lines;
+}
+
+std::string page_text(const std::vector<PageLine>& lines, PageOutput output) {
+  std::string text;
+  for (const PageLine& line : lines) {
+    std::string row;
+    for (const PageSegment& segment : line) {
+      std::string_view start;
+      if (output == PageOutput::colour) {
+        switch (segment.style) {
+          case PageStyle::plain: break;
+          case PageStyle::today: start = "\x1b[7m"; break;
+          case PageStyle::festival: start = "\x1b[1;31m"; break;
+          case PageStyle::solar_term: start = "\x1b[32m"; break;
+          case PageStyle::reminder: start = "\x1b[1;33m"; break;
+        }
+      } else if (output == PageOutput::monochrome) {
+        if (segment.style == PageStyle::today) start = "\x1b[7m";
+        if (segment.style == PageStyle::festival) start = "\x1b[1m";
+      }
+      const bool blank = segment.text.find_first_not_of(' ') == std::string::npos;
+      if (start.empty() || blank) {
+        row += segment.text;
+      } else {
+        (row += start) += segment.text;
+        row += "\x1b[0m";
+      }
+    }
+    while (!row.empty() && row.back() == ' ') row.pop_back();
+    text += row + "\n";
+  }
+  return text;
+}
+
+}  // namespace lunarcal
