@@ -167,6 +167,9 @@ std::vector<PageLine> month_page(const MonthPageRequest& request) {
     reminders.push_back({std::move(on), legend_text(record.text)});
   }
 
+  std::stable_sort(reminders.begin(), reminders.end(),
+                   [](const MarkedRecord& a, const MarkedRecord& b) { return a.days.front() < b.days.front(); });
+
   std::vector<PageLine> lines;
   lines.push_back({{centred(month_title(request.language, request.year, request.month), GRID_COLUMNS)}});
   lines.push_back({{centred(lunar_years_title(request.language, days.front().lunar.year, days.back().lunar.year),

@@ -14,6 +14,7 @@ class RecordingHost : public ConsoleHost {
  public:
   bool stdout_is_screen() const override { return stdout_on_screen; }
   bool stdout_is_terminal() const override { return stdout_on_screen || stdout_on_terminal; }
+  ColourMode colour_mode() const override { return colour; }
   void write_stdout(std::string_view bytes) override {
     out += bytes;
     for (const char ch : bytes)
@@ -36,6 +37,7 @@ class RecordingHost : public ConsoleHost {
 
   bool stdout_on_screen = false;
   bool stdout_on_terminal = false;  // a terminal that the screen is not drawn on (TERM=dumb, --text)
+  ColourMode colour = ColourMode::colour;
   std::string out;
   std::string err;
   std::string flowed;

@@ -1,0 +1,281 @@
+// The calendar pages of --month and --year, run as the program runs them:
+// whole pages against the golden files, the marks of every record kind, the
+// errors, and a reminder file that is only read.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "driver/run.h"
+#include "reminders/file_contents.h"
+#include "support/memory_file_reader.h"
+#include "support/recording_host.h"
+#include "support/temp_directory.h"
+
+namespace lunarcal {
+namespace {
+
+// "Today" for every page here: the golden pages highlight 22 December 2026.
+const ClockReading TODAY{{2026, 12, 22}, {9, 0, 0, 0}};
+
+std::string golden(const std::string& name) {
+  std::ifstream in(std::string(LUNARCAL_GOLDEN_DIR) + "/" + name, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// The locale variables for one test, put back afterwards.
+class LocaleSetting {
+ public:
+  explicit LocaleSetting(const char* lang) {
+    for (const char* name : NAMES) {
+      const char* value = std::getenv(name);
+      saved_[name] = value ? std::optional<std::string>(value) : std::nullopt;
+      unsetenv(name);
+    }
+    if (lang != nullptr) setenv("LANG", lang, 1);
+  }
+  ~LocaleSetting() {
+    for (const auto& [name, value] : saved_) {
+      if (value) setenv(name.c_str(), value->c_str(), 1);
+      else unsetenv(name.c_str());
+    }
+  }
+  LocaleSetting(const LocaleSetting&) = delete;
+  LocaleSetting& operator=(const LocaleSetting&) = delete;
+
+ private:
+  static constexpr const char* NAMES[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+  std::map<std::string, std::optional<std::string>> saved_;
+};
+
+struct PageRun {
+  int status;
+  RecordingHost host;
+};
+
+PageRun run_pages(const std::vector<std::string_view>& args, const std::map<std::string, std::string>& files,
+                  bool on_screen = false, ColourMode colour = ColourMode::colour) {
+  PageRun run{0, {}};
+  run.host.stdout_on_screen = on_screen;
+  run.host.colour = colour;
+  Console console{TextConsole{}, run.host};
+  run.status = run_lunarcal(args, TODAY, console, MemoryFileReader{files});
+  return run;
+}
+
+TEST(CalendarPages, WholePagesAgreeWithTheGoldenFilesInBothLanguages) {
+  const std::map<std::string, std::string> files{{"calendar", golden("calendar")}};
+  struct Case {
+    const char* year;
+    const char* month;
+    const char* lang;
+    const char* golden;
+  };
+  const Case cases[] = {
+      {"2026", "9", "C", "2026-09.en.txt"},          {"2026", "9", "zh_CN.UTF-8", "2026-09.zh.txt"},
+      {"2027", "2", "en_GB.UTF-8", "2027-02.en.txt"}, {"2027", "2", "zh_CN.UTF-8", "2027-02.zh.txt"},
+      {"2028", "6", nullptr, "2028-06.en.txt"},       {"2028", "6", "zh_TW.UTF-8", "2028-06.zh.txt"},
+      {"2026", "12", "C", "2026-12.en.txt"},         {"2026", "12", "zh_CN.UTF-8", "2026-12.zh.txt"},
+  };
+  for (const Case& c : cases) {
+    const LocaleSetting locale(c.lang);
+    const PageRun run = run_pages({"--month", c.year, c.month}, files);
+    const std::string expected = golden(c.golden);
+    ASSERT_FALSE(expected.empty()) << c.golden;
+    EXPECT_EQ(run.status, 0) << c.golden;
+    EXPECT_EQ(run.host.out, expected) << c.golden;
+    EXPECT_EQ(run.host.err, "") << c.golden;
+  }
+}
+
+TEST(CalendarPages, NoLineIsWiderThanEightyColumns) {
+  const LocaleSetting locale("zh_CN.UTF-8");
+  const std::string long_message(200, 'x');
+  const PageRun run = run_pages({"--year", "2027"}, {{"calendar", "8 0\nM 3 0 " + long_message + "\nW 6 0 长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长长\n"}});
+  ASSERT_EQ(run.status, 0);
+  std::istringstream lines(run.host.out);
+  int count = 0;
+  for (std::string line; std::getline(lines, line); ++count) {
+    int columns = 0;
+    for (const unsigned char byte : line) {
+      if (byte < 0x80) columns += 1;
+      else if (byte >= 0xC0) columns += 2;  // every non-ASCII character here is a wide one
+    }
+    EXPECT_LE(columns, 80) << line;
+  }
+  EXPECT_GT(count, 12 * 14);
+}
+
+TEST(CalendarPages, EveryRecordKindWithADayIsMarkedOnItsDaysButUrgentOnesAreNot) {
+  const LocaleSetting locale("C");
+  // September 2026: the 1st is a Tuesday; lunar 8/1 is the 11th, a month of
+  // 30 days; lunar 7/29 is the 10th, the last of a 29-day month; Clear and
+  // Bright is in April, White Dew on the 7th.
+  struct Case {
+    std::string record;
+    std::string legend;  // its line below the grid; empty: not marked
+  };
+  const Case cases[] = {
+      {"9 14 3 dated", " ! 14   dated"},
+      {"d9 30 0 once", " ! 30   once"},
+      {"D9 2 0 no key word", ""},
+      {"10 14 0 another month", ""},
+      {"M 31 0 a day the month lacks", ""},
+      {"M 29 0 monthly", " ! 29   monthly"},
+      {"W 3 0 weekly", " ! 2,9,16,23,30  weekly"},
+      {"W 7 0 weekday 7 is Sunday", " ! 6,13,20,27  weekday 7 is Sunday"},
+      {"L8 15 0 Mid-Autumn", " ! 25   Mid-Autumn"},
+      {"L7 30 0 lunar 30 in a short month", " ! 10   lunar 30 in a short month"},
+      {"LM 1 0 lunar monthly", " ! 11   lunar monthly"},
+      {"LM 30 0 last of every lunar month", " ! 10   last of every lunar month"},
+      {"LM 31 0 no such day", ""},
+      {"T17 0 White Dew", " ! 7    White Dew"},
+      {"T7 0 in April", ""},
+      {"*9 14 0 urgent", ""},
+      {"- a comment", ""},
+  };
+  for (const Case& c : cases) {
+    const PageRun run = run_pages({"--month", "2026", "9"}, {{"calendar", "8 0\n" + c.record + "\n"}});
+    EXPECT_EQ(run.status, 0) << c.record;
+    const bool marked = run.host.out.find("\n !") != std::string::npos;
+    if (c.legend.empty()) {
+      EXPECT_FALSE(marked) << c.record << "\n" << run.host.out;
+    } else {
+      EXPECT_NE(run.host.out.find("\n" + c.legend + "\n"), std::string::npos) << c.record << "\n" << run.host.out;
+    }
+  }
+}
+
+TEST(CalendarPages, MondayFirst) {
+  const LocaleSetting locale("C");
+  const PageRun run = run_pages({"--month", "--monday", "2026", "9"}, {});
+  ASSERT_EQ(run.status, 0);
+  EXPECT_NE(run.host.out.find("\n  Mon        Tue        Wed        Thu        Fri        Sat        Sun\n"
+                              "              1          2          3          4          5          6\n"
+                              "             20         21         22         23         24         25\n"
+                              "   7  +       8          9         10         11         12         13\n"),
+            std::string::npos)
+      << run.host.out;
+  // A month beginning on a Sunday starts a row of its own at the far right.
+  const PageRun november = run_pages({"--month", "--monday", "2026", "11"}, {});
+  EXPECT_NE(november.host.out.find("\n" + std::string(69, ' ') + "1\n"),
+            std::string::npos)
+      << november.host.out;
+}
+
+TEST(CalendarPages, TheYearIsItsTwelveMonthsOneAfterAnother) {
+  const LocaleSetting locale("zh_CN.UTF-8");
+  const std::map<std::string, std::string> files{{"calendar", golden("calendar")}};
+  std::string months;
+  for (int month = 1; month <= 12; ++month) {
+    const std::string word = std::to_string(month);
+    const PageRun run = run_pages({"--month", "2027", word}, files);
+    ASSERT_EQ(run.status, 0);
+    months += (month == 1 ? "" : "\n") + run.host.out;
+  }
+  const PageRun year = run_pages({"--year", "2027"}, files);
+  EXPECT_EQ(year.status, 0);
+  EXPECT_EQ(year.host.out, months);
+  EXPECT_EQ(run_pages({"--year=2027"}, files).host.out, months);
+  // Without a year, this year; without a month, this month.
+  EXPECT_EQ(run_pages({"--year"}, files).host.out.substr(0, 100),
+            run_pages({"--month", "2026", "1"}, files).host.out.substr(0, 100));
+  EXPECT_EQ(run_pages({"--month"}, files).host.out, run_pages({"--month", "2026", "12"}, files).host.out);
+}
+
+TEST(CalendarPages, MonthsOutsideTheCalendar) {
+  const LocaleSetting locale("C");
+  struct Case {
+    std::vector<std::string_view> args;
+    int status;
+    std::string out;
+  };
+  const Case cases[] = {
+      {{"--month", "1900", "1"}, 1, "Lunar Date out of range.\n"},
+      {{"--month", "2101", "1"}, 1, "Lunar Date out of range.\n"},
+      {{"--month", "1899", "12"}, 1, "Lunar Date out of range.\n"},
+      {{"--year", "1900"}, 1, "Lunar Date out of range.\n"},
+      {{"--month", "2026", "13"}, 1, "Solar Date out of range.\n"},
+      {{"--month", "2026", "0"}, 1, "Solar Date out of range.\n"},
+      {{"--month", "2026", "x"}, 1, "Solar Date out of range.\n"},
+  };
+  for (const Case& c : cases) {
+    const PageRun run = run_pages(c.args, {});
+    EXPECT_EQ(run.status, c.status) << c.args[1];
+    EXPECT_EQ(run.host.out, c.out) << c.args[1];
+  }
+  EXPECT_EQ(run_pages({"--month", "1900", "2"}, {}).status, 0);
+  EXPECT_EQ(run_pages({"--month", "2100", "12"}, {}).status, 0);
+  // One date word alone is no month.
+  const PageRun usage = run_pages({"--month", "2026"}, {});
+  EXPECT_EQ(usage.status, 2);
+  EXPECT_EQ(usage.host.out, "");
+}
+
+TEST(CalendarPages, ColourOnAScreenAndNoneUnderNoColour) {
+  const LocaleSetting locale("C");
+  const std::map<std::string, std::string> files{{"calendar", "8 0\nT24 0 Dumplings\n12 24 0 Christmas Eve\n"}};
+  const PageRun colour = run_pages({"--month", "2026", "12"}, files, true);
+  EXPECT_NE(colour.host.out.find("\x1b[7m[22]\x1b[0m \x1b[32m+\x1b[0m\x1b[1;33m!\x1b[0m"), std::string::npos)
+      << colour.host.out;
+  EXPECT_NE(colour.host.out.find("\x1b[1;33m !\x1b[0m 24   Christmas Eve"), std::string::npos);
+  const PageRun festival = run_pages({"--month", "2026", "9"}, {}, true);
+  EXPECT_NE(festival.host.out.find("\x1b[1;31m 25 \x1b[0m\x1b[1;31m*\x1b[0m"), std::string::npos) << festival.host.out;
+
+  const PageRun monochrome = run_pages({"--month", "2026", "12"}, files, true, ColourMode::monochrome);
+  EXPECT_NE(monochrome.host.out.find("\x1b[7m[22]\x1b[0m +!"), std::string::npos) << monochrome.host.out;
+  EXPECT_EQ(monochrome.host.out.find("\x1b[3"), std::string::npos);  // no colours
+  // A page for a pipe carries no escapes at all, and is the same page.
+  const PageRun plain = run_pages({"--month", "2026", "12"}, files);
+  EXPECT_EQ(plain.host.out.find('\x1b'), std::string::npos);
+  std::string stripped = colour.host.out;
+  for (std::size_t at; (at = stripped.find('\x1b')) != std::string::npos;)
+    stripped.erase(at, stripped.find('m', at) - at + 1);
+  EXPECT_EQ(stripped, plain.host.out);
+  EXPECT_TRUE(colour.host.events.empty());  // no bells, pauses or keys
+  EXPECT_EQ(colour.host.keys, 0);
+}
+
+TEST(CalendarPages, TheReminderFileIsOnlyRead) {
+  const LocaleSetting locale("C");
+  TempDirectory dir;
+  const std::string calendar = "8 0\nd12 1 0 expired, but kept\nd12 30 0 later\nM 5 0 Rent\n";
+  write_file("calendar", calendar);
+  RecordingHost host;
+  host.stdout_on_screen = true;
+  Console console{TextConsole{}, host};
+  EXPECT_EQ(run_lunarcal({"--month", "2026", "12"}, TODAY, console, DiskFileReader{}), 0);
+  EXPECT_NE(host.out.find("expired, but kept"), std::string::npos);
+  EXPECT_EQ(read_file("calendar"), calendar);
+  EXPECT_EQ(directory_listing(), "calendar");  // no backup, no new file
+  if (user_attributes_supported()) {
+    EXPECT_EQ(dos_attribute("calendar"), "(none)");  // not hidden
+  }
+  EXPECT_EQ(host.keys, 0);
+  EXPECT_TRUE(host.pauses.empty());
+}
+
+TEST(CalendarPages, AFailedIncludeStillShowsThePageAndSaysWhy) {
+  const LocaleSetting locale("C");
+  const PageRun run = run_pages({"--month", "2026", "12"}, {{"calendar", "8 0\nM 5 0 Rent\ninclude nowhere\nM 6 0 unread\n"}});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.host.out.find(" ! 5    Rent\n"), std::string::npos) << run.host.out;
+  EXPECT_EQ(run.host.out.find("unread"), std::string::npos);
+  EXPECT_EQ(run.host.err, "lunarcal: include file not found\n");
+  // --file names another reminder file; a missing one marks nothing.
+  const PageRun other = run_pages({"--file", "elsewhere", "--month", "2026", "12"}, {{"elsewhere", "8 0\nM 7 0 Gym\n"}});
+  EXPECT_NE(other.host.out.find(" ! 7    Gym\n"), std::string::npos) << other.host.out;
+  const PageRun missing = run_pages({"--month", "2026", "12"}, {});
+  EXPECT_EQ(missing.status, 0);
+  EXPECT_EQ(missing.host.out.find(" ! "), std::string::npos);
+  EXPECT_EQ(missing.host.err, "");
+}
+
+}  // namespace
+}  // namespace lunarcal
