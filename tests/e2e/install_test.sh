@@ -12,7 +12,7 @@ check "install: the tree" \
   "$(cd "$prefix" && find . -type f | sed 's|^\./||' | sort)"
 check "install: the program is executable" yes "$([ -x "$prefix/bin/lunarcal" ] && echo yes || echo no)"
 if command -v groff >/dev/null; then
-  check "manual page: no warnings" "" "$(gzip -dc "$prefix/share/man/man1/lunarcal.1.gz" | groff -ww -z -man 2>&1)"
+  check "manual page: no warnings" "" "$(gzip -dc "$prefix/share/man/man1/lunarcal.1.gz" | groff -ww -z -man -Tutf8 2>&1)"
 fi
 if command -v man >/dev/null; then
   check "manual page: renders" yes "$(man -l "$prefix/share/man/man1/lunarcal.1.gz" 2>/dev/null | grep -q 'THE REMINDER FILE' && echo yes || echo no)"
