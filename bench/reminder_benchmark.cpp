@@ -52,7 +52,7 @@ void BM_ReadSelectAndPrune(benchmark::State& state) {
     std::optional<lunarcal::FileContents> file = disk.load("calendar").contents;
     const lunarcal::ReminderFileReading reading =
         lunarcal::read_reminder_file(std::move(file->bytes), lunarcal::ReportDay{{1995, 6, 15}, 4}, disk);
-    const std::string& content = reading.input.content;
+    const std::string_view content = reading.input.content;
     const auto warning = lunarcal::prune_reminder_file(
         "calendar", "calendar.bak", content,
         lunarcal::kept_ranges(content, lunarcal::expired_records(reading.selection.done)));

@@ -163,7 +163,7 @@ int run_lunarcal(const std::vector<std::string_view>& args, const ClockReading& 
   if (!reminder_file) return 0;
   const std::vector<RecordSpan> expired = expired_records(selection.done);
   if (!expired.empty()) {
-    const std::string& content = reminder_file->input.content;
+    const std::string_view content = reminder_file->input.content;
     const std::optional<std::string> warning =
         prune_reminder_file(reminder_path, backup_path, content, kept_ranges(content, expired));
     if (warning) {

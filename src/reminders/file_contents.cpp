@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <new>
 
 #include "io/descriptor_io.h"
 
@@ -16,6 +17,17 @@ void close_keeping_errno(int fd) {
   const int saved = errno;
   close(fd);
   errno = saved;
+}
+
+// Makes room in `bytes`; when the memory cannot be had, closes `fd` and
+// throws std::bad_alloc.
+void reserve_or_close(FileBytes& bytes, std::size_t capacity, int fd) {
+  try {
+    bytes.reserve(capacity);
+  } catch (const std::bad_alloc&) {
+    close(fd);
+    throw;
+  }
 }
 
 }  // namespace
@@ -63,28 +75,28 @@ std::optional<FileContents> read_file_contents(const std::string& path) {
     FileContents contents;
     contents.identity = FileIdentity{info.st_dev, info.st_ino};
     // One byte more than the file holds, so that its end is read without
-    // growing the buffer; it grows only for a file that grows meanwhile.
-    contents.bytes.resize(static_cast<std::size_t>(info.st_size) + 1);
-    std::size_t filled = 0;
+    // growing the room; it grows only for a file that grows meanwhile.
+    reserve_or_close(contents.bytes, static_cast<std::size_t>(info.st_size) + 1, fd);
     bool failed = false;
     while (true) {
-      if (filled == contents.bytes.size()) {
+      if (contents.bytes.size() == contents.bytes.capacity()) {
+        const std::size_t filled = contents.bytes.size();
         if (filled > static_cast<std::size_t>(MAX_FILE_BYTES)) {  // it grew while being read
           errno = EFBIG;
           failed = true;
           break;
         }
-        contents.bytes.resize(filled + filled / 2 + 4096);
+        reserve_or_close(contents.bytes, filled + filled / 2 + 4096, fd);
       }
-      const ssize_t n = read_retrying(fd, contents.bytes.data() + filled, contents.bytes.size() - filled);
+      const ssize_t n =
+          read_retrying(fd, contents.bytes.room(), contents.bytes.capacity() - contents.bytes.size());
       if (n < 0) {
         failed = true;
         break;
       }
       if (n == 0) break;
-      filled += static_cast<std::size_t>(n);
+      contents.bytes.add_to_size(static_cast<std::size_t>(n));
     }
-    contents.bytes.resize(filled);
     if (!failed) result = std::move(contents);
   }
   close_keeping_errno(fd);

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "io/file_bytes.h"
+
 namespace lunarcal {
 
 // Which file it was, so that a chain of includes can tell a file it met before.
@@ -18,7 +20,7 @@ struct FileIdentity {
 };
 
 struct FileContents {
-  std::string bytes;
+  FileBytes bytes;
   FileIdentity identity;
 };
 

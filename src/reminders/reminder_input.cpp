@@ -1,5 +1,8 @@
 #include "reminders/reminder_input.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "text/decimal_number.h"
 #include "text/utf8.h"
 
@@ -8,7 +11,7 @@ namespace {
 
 // Skips blanks; false (and the end-of-file state) when the end comes first.
 bool skip_blanks(ReminderInput& input) {
-  const std::string& text = input.content;
+  const std::string_view text = input.content;
   while (input.pos < text.size() && is_blank(text[input.pos])) ++input.pos;
   if (input.pos == text.size()) {
     input.at_end = true;
@@ -21,7 +24,7 @@ bool skip_blanks(ReminderInput& input) {
 
 bool read_word(ReminderInput& input, Word& word) {
   if (!skip_blanks(input)) return false;
-  const std::string& text = input.content;
+  const std::string_view text = input.content;
   const std::size_t start = input.pos;
   while (input.pos < text.size() && !is_blank(text[input.pos])) ++input.pos;
   if (input.pos == text.size()) input.at_end = true;
@@ -31,7 +34,7 @@ bool read_word(ReminderInput& input, Word& word) {
 
 bool read_number(ReminderInput& input, std::int16_t& target) {
   if (!skip_blanks(input)) return false;
-  const DecimalScan scan = scan_decimal(input.content, input.pos);
+  const DecimalScan scan = scan_decimal(input.content.view(), input.pos);
   input.pos = scan.end;
   // A sign or digits that run to the end have looked past the last character.
   if (input.pos == input.content.size()) input.at_end = true;
@@ -46,6 +49,23 @@ bool read_line_piece(ReminderInput& input, LinePiece& piece) {
     return false;
   }
   const std::size_t start = input.pos;
+  // A line of fewer bytes than the limit has fewer characters too: it is
+  // taken whole, up to its line end, without walking its characters. (A
+  // UTF-8 sequence never holds a CR or LF byte, so the walk below would end
+  // at the same line end.)
+  const std::size_t window = std::min(text.size() - start, static_cast<std::size_t>(LINE_PIECE_CHARS));
+  const char* const first = text.data() + start;
+  const void* const lf = std::memchr(first, '\n', window);
+  const std::size_t lf_at = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - first) : window;
+  const void* const cr = std::memchr(first, '\r', lf_at);
+  const std::size_t end_at = cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - first) : lf_at;
+  if (end_at < window || (window < static_cast<std::size_t>(LINE_PIECE_CHARS) && start + window == text.size())) {
+    piece.body = text.substr(start, end_at);
+    piece.has_newline = end_at < window;
+    input.pos = start + end_at + (piece.has_newline ? line_end_length(text, start + end_at) : 0);
+    if (!piece.has_newline) input.at_end = true;
+    return true;
+  }
   int chars = 0;
   LinePiece read;
   std::size_t body_end = start;

@@ -8,13 +8,15 @@
 #include <string>
 #include <string_view>
 
+#include "io/file_bytes.h"
+
 namespace lunarcal {
 
 // A line piece never holds more than this many characters, its newline counted.
 inline constexpr int LINE_PIECE_CHARS = 79;
 
 struct ReminderInput {
-  std::string content;
+  FileBytes content;
   std::size_t pos = 0;
   bool at_end = false;  // a read has tried to go past the last character
   // The settings numbers stopped short of two at the first record word, so

@@ -340,7 +340,7 @@ class ReminderReader {
 
   void settle_cut_rest(std::size_t pos) {
     if (cut_record_ == NO_RECORD) return;
-    const std::string& text = input_->content;
+    const std::string_view text = input_->content;
     for (std::size_t at = cut_scanned_to_; at < pos; ++at) {
       const std::size_t terminator = line_end_length(text, at);
       if (terminator != 0) {

@@ -14,18 +14,26 @@ namespace {
 
 TEST(DiskFileReader, ReadsRegularFilesWhole) {
   TempDirectory dir;
-  const std::string big(200000, 'x');
+  std::string big(200000, 'x');
+  big[199999] = 'y';
   write_file("big", big);
   write_file("empty", "");
   const DiskFileReader disk;
   const LoadedFile loaded = disk.load("big");
   ASSERT_TRUE(loaded.contents);
-  EXPECT_EQ(loaded.contents->bytes, big);
+  EXPECT_TRUE(loaded.contents->bytes == big);
+  // A file of some megabytes goes into memory of its own.
+  std::string larger(3 << 20, 'z');
+  larger[0] = 'a';
+  larger.back() = 'b';
+  write_file("larger", larger);
+  ASSERT_TRUE(disk.load("larger").contents);
+  EXPECT_TRUE(disk.load("larger").contents->bytes == larger);
   struct stat info {};
   ASSERT_EQ(stat("big", &info), 0);
   EXPECT_EQ(loaded.contents->identity, (FileIdentity{info.st_dev, info.st_ino}));
   ASSERT_TRUE(disk.load("empty").contents);
-  EXPECT_EQ(disk.load("empty").contents->bytes, "");
+  EXPECT_EQ(disk.load("empty").contents->bytes.size(), 0u);
 }
 
 TEST(DiskFileReader, RefusesWhatIsNoRegularFile) {

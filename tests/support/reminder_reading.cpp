@@ -2,7 +2,7 @@
 
 namespace lunarcal {
 
-ReminderFileReading read_reminder_file(std::string content, const ReportDay& day, const FileReader& files) {
+ReminderFileReading read_reminder_file(FileBytes content, const ReportDay& day, const FileReader& files) {
   ReminderFileReading reading;
   reading.input.content = std::move(content);
   read_settings_numbers(reading.input, reading.hour_offset, reading.minute_offset);
