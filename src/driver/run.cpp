@@ -30,12 +30,14 @@ constexpr int BEIJING_UTC_OFFSET_SECONDS = 8 * 3600;
 struct OpenReminderFile {
   ReminderInput input;
   FileIdentity identity;
+  std::optional<FileStamp> stamp;
 };
 
 // Opens the reminder file and reads the hour and minute offsets from its head.
 std::optional<OpenReminderFile> open_reminder_file(LoadedFile& file, ClockSettings& settings) {
   if (!file.contents) return std::nullopt;
-  OpenReminderFile open{ReminderInput{std::move(file.contents->bytes)}, file.contents->identity};
+  OpenReminderFile open{ReminderInput{std::move(file.contents->bytes)}, file.contents->identity,
+                        file.contents->stamp};
   read_settings_numbers(open.input, settings.hour_offset, settings.minute_offset);
   return open;
 }
@@ -165,7 +167,7 @@ int run_lunarcal(const std::vector<std::string_view>& args, const ClockReading& 
   if (!expired.empty()) {
     const std::string_view content = reminder_file->input.content;
     const std::optional<std::string> warning =
-        prune_reminder_file(reminder_path, backup_path, content, kept_ranges(content, expired));
+        prune_reminder_file(reminder_path, backup_path, content, kept_ranges(content, expired), reminder_file->stamp);
     if (warning) {
       print_stderr(console, *warning);
       hide_reminder_file(reminder_path, backup_path);

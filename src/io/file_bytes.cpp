@@ -2,15 +2,13 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <utility>
 
 namespace lunarcal {
 namespace {
-
-// From this size on a mapping of its own is cheaper than the heap.
-constexpr std::size_t MAPPED_FROM_BYTES = 1 << 20;
 
 char* new_mapping(std::size_t capacity) {
   void* memory = mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -35,7 +33,7 @@ FileBytes::FileBytes(FileBytes&& other) noexcept
     : data_(std::exchange(other.data_, nullptr)),
       size_(std::exchange(other.size_, 0)),
       capacity_(std::exchange(other.capacity_, 0)),
-      mapped_(std::exchange(other.mapped_, false)) {}
+      memory_(std::exchange(other.memory_, Memory::heap)) {}
 
 FileBytes& FileBytes::operator=(FileBytes&& other) noexcept {
   if (this != &other) {
@@ -43,23 +41,24 @@ FileBytes& FileBytes::operator=(FileBytes&& other) noexcept {
     data_ = std::exchange(other.data_, nullptr);
     size_ = std::exchange(other.size_, 0);
     capacity_ = std::exchange(other.capacity_, 0);
-    mapped_ = std::exchange(other.mapped_, false);
+    memory_ = std::exchange(other.memory_, Memory::heap);
   }
   return *this;
 }
 
 void FileBytes::release() {
-  if (mapped_)
-    munmap(data_, capacity_);
-  else
+  if (memory_ == Memory::heap)
     delete[] data_;
+  else
+    munmap(data_, capacity_);
   data_ = nullptr;
   size_ = capacity_ = 0;
-  mapped_ = false;
+  memory_ = Memory::heap;
 }
 
 void FileBytes::reserve(std::size_t capacity) {
-  if (capacity <= capacity_) return;
+  if (capacity <= capacity_ && memory_ != Memory::file_mapping) return;
+  capacity = std::max(capacity, size_);
   const bool mapped = capacity >= MAPPED_FROM_BYTES;
   char* const memory = mapped ? new_mapping(capacity) : new (std::nothrow) char[capacity];
   if (memory == nullptr) throw std::bad_alloc();
@@ -69,7 +68,20 @@ void FileBytes::reserve(std::size_t capacity) {
   data_ = memory;
   size_ = size;
   capacity_ = capacity;
-  mapped_ = mapped;
+  memory_ = mapped ? Memory::anonymous_mapping : Memory::heap;
+}
+
+std::optional<FileBytes> FileBytes::map_file(int fd, std::size_t size) {
+  if (size == 0) return std::nullopt;
+  // Faulted in at once: the reading walks every page.
+  void* memory = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+  if (memory == MAP_FAILED) return std::nullopt;
+  madvise(memory, size, MADV_SEQUENTIAL);
+  FileBytes bytes;
+  bytes.data_ = static_cast<char*>(memory);
+  bytes.size_ = bytes.capacity_ = size;
+  bytes.memory_ = Memory::file_mapping;
+  return bytes;
 }
 
 }  // namespace lunarcal

@@ -1,9 +1,10 @@
-// The bytes of a file read whole into memory, in memory that is not cleared
-// before a read fills it. A large file gets a mapping of its own, taken in
-// large pages where the system offers them.
+// The bytes of a file held whole in memory: read into memory that is not
+// cleared before the read fills it, or, for a large file, the file's own
+// pages mapped read-only.
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,10 @@ namespace lunarcal {
 
 class FileBytes {
  public:
+  // From this size on a file is mapped, and memory read into is a mapping of
+  // its own rather than the heap's.
+  static constexpr std::size_t MAPPED_FROM_BYTES = 1 << 20;
+
   FileBytes() = default;
   FileBytes(std::string_view text);  // a copy of `text`
   FileBytes(const std::string& text) : FileBytes(std::string_view(text)) {}
@@ -21,7 +26,13 @@ class FileBytes {
   FileBytes(const FileBytes&) = delete;
   FileBytes& operator=(const FileBytes&) = delete;
 
-  // Makes room for `capacity` bytes, keeping the content. Throws
+  // The first `size` bytes of the open file `fd` mapped read-only, or empty
+  // where the file cannot be mapped. Another program that writes the file
+  // changes these bytes too: whoever relies on them must check the file.
+  static std::optional<FileBytes> map_file(int fd, std::size_t size);
+
+  // Makes room for `capacity` bytes, keeping the content (of a mapped file,
+  // a copy of it). Throws
   // std::bad_alloc when the memory cannot be had; nothing changes then.
   void reserve(std::size_t capacity);
   std::size_t capacity() const { return capacity_; }
@@ -44,7 +55,8 @@ class FileBytes {
   char* data_ = nullptr;
   std::size_t size_ = 0;
   std::size_t capacity_ = 0;
-  bool mapped_ = false;  // data_ is a mapping, else from new[]
+  enum class Memory { heap, anonymous_mapping, file_mapping };
+  Memory memory_ = Memory::heap;
 };
 
 }  // namespace lunarcal

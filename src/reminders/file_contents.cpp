@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 #include <new>
 
+#include "io/content_fingerprint.h"
 #include "io/descriptor_io.h"
 
 namespace lunarcal {
@@ -27,6 +29,28 @@ void reserve_or_close(FileBytes& bytes, std::size_t capacity, int fd) {
   } catch (const std::bad_alloc&) {
     close(fd);
     throw;
+  }
+}
+
+// Reads the open file `fd` of `size` bytes to its end into `bytes`; false on
+// failure (errno tells why).
+bool read_whole(int fd, std::size_t size, FileBytes& bytes) {
+  // One byte more than the file holds, so that its end is read without
+  // growing the room; it grows only for a file that grows meanwhile.
+  reserve_or_close(bytes, size + 1, fd);
+  while (true) {
+    if (bytes.size() == bytes.capacity()) {
+      const std::size_t filled = bytes.size();
+      if (filled > static_cast<std::size_t>(MAX_FILE_BYTES)) {  // it grew while being read
+        errno = EFBIG;
+        return false;
+      }
+      reserve_or_close(bytes, filled + filled / 2 + 4096, fd);
+    }
+    const ssize_t n = read_retrying(fd, bytes.room(), bytes.capacity() - bytes.size());
+    if (n < 0) return false;
+    if (n == 0) return true;
+    bytes.add_to_size(static_cast<std::size_t>(n));
   }
 }
 
@@ -60,6 +84,8 @@ std::optional<bool> file_holds(const std::string& path, std::string_view expecte
 }
 
 std::optional<FileContents> read_file_contents(const std::string& path) {
+  timespec read_at{};
+  clock_gettime(CLOCK_REALTIME, &read_at);
   // Non-blocking, so that opening a named pipe does not wait for a writer.
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
@@ -74,30 +100,17 @@ std::optional<FileContents> read_file_contents(const std::string& path) {
   } else {
     FileContents contents;
     contents.identity = FileIdentity{info.st_dev, info.st_ino};
-    // One byte more than the file holds, so that its end is read without
-    // growing the room; it grows only for a file that grows meanwhile.
-    reserve_or_close(contents.bytes, static_cast<std::size_t>(info.st_size) + 1, fd);
-    bool failed = false;
-    while (true) {
-      if (contents.bytes.size() == contents.bytes.capacity()) {
-        const std::size_t filled = contents.bytes.size();
-        if (filled > static_cast<std::size_t>(MAX_FILE_BYTES)) {  // it grew while being read
-          errno = EFBIG;
-          failed = true;
-          break;
-        }
-        reserve_or_close(contents.bytes, filled + filled / 2 + 4096, fd);
-      }
-      const ssize_t n =
-          read_retrying(fd, contents.bytes.room(), contents.bytes.capacity() - contents.bytes.size());
-      if (n < 0) {
-        failed = true;
-        break;
-      }
-      if (n == 0) break;
-      contents.bytes.add_to_size(static_cast<std::size_t>(n));
+    const auto size = static_cast<std::size_t>(info.st_size);
+    std::optional<FileBytes> mapped;
+    if (size >= FileBytes::MAPPED_FROM_BYTES) mapped = FileBytes::map_file(fd, size);
+    if (mapped) contents.bytes = std::move(*mapped);
+    if (mapped || read_whole(fd, size, contents.bytes)) {
+      FileStamp stamp{contents.identity, info.st_size, info.st_mtim, info.st_ctim, read_at, std::nullopt};
+      if (info.st_mtim.tv_sec + MTIME_TRUSTED_AFTER_SECONDS >= read_at.tv_sec)
+        stamp.fingerprint = content_fingerprint(contents.bytes);
+      contents.stamp = stamp;
+      result = std::move(contents);
     }
-    if (!failed) result = std::move(contents);
   }
   close_keeping_errno(fd);
   return result;

@@ -13,6 +13,11 @@ namespace lunarcal {
 // bytes; a larger one would exhaust memory before it is read.
 inline constexpr long long MAX_FILE_BYTES = 1LL << 30;
 
+// File times may advance only every few milliseconds: a file modified this
+// many seconds or less before it was read could be edited again without a
+// new time, so its content is fingerprinted.
+inline constexpr int MTIME_TRUSTED_AFTER_SECONDS = 2;
+
 // The whole content of the regular file at `path`, or empty when it cannot be
 // opened or read, is no regular file (a directory, a device or a pipe, which
 // could block the run or never end), or holds more than MAX_FILE_BYTES

@@ -5,6 +5,9 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
+#include <ctime>
+
 #include <optional>
 #include <string>
 
@@ -19,9 +22,23 @@ struct FileIdentity {
   friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
 };
 
+// The file's state when it was read, to tell later whether it changed.
+struct FileStamp {
+  FileIdentity file;
+  off_t size = 0;
+  timespec modified{};
+  timespec changed{};
+  timespec read_at{};  // taken before the file was looked at
+  // Of the content as read, where its times lie too close to the reading to
+  // tell a later edit from it (file times may advance only every few
+  // milliseconds).
+  std::optional<std::uint64_t> fingerprint;
+};
+
 struct FileContents {
   FileBytes bytes;
   FileIdentity identity;
+  std::optional<FileStamp> stamp;  // of a file read from disk
 };
 
 // The file's content, or the errno value that tells why it could not be had.

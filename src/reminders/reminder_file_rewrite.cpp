@@ -12,7 +12,9 @@
 #include <cstring>
 #include <ctime>
 
+#include "io/content_fingerprint.h"
 #include "io/descriptor_io.h"
+#include "reminders/file_contents.h"
 #include "reminders/file_attributes.h"
 #include "reminders/replacement_file.h"
 #include "text/visible_text.h"
@@ -64,20 +66,60 @@ class LockedFile {
   int fd_;
 };
 
-// Whether the open file holds exactly `expected`, read from its start.
-std::optional<bool> holds(int fd, std::string_view expected) {
+// Reads the open file from its start piece by piece, handing each to `take`,
+// which returns false to stop; false when the file cannot be read.
+template <typename Take>
+bool read_pieces(int fd, Take take) {
   char buffer[1 << 16];
-  std::size_t compared = 0;
-  while (true) {
-    const ssize_t n = pread(fd, buffer, sizeof buffer, static_cast<off_t>(compared));
+  for (off_t at = 0;;) {
+    const ssize_t n = pread(fd, buffer, sizeof buffer, at);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return std::nullopt;
-    if (n == 0) return compared == expected.size();
-    const auto length = static_cast<std::size_t>(n);
-    if (compared + length > expected.size() || expected.compare(compared, length, std::string_view(buffer, length)) != 0)
-      return false;
-    compared += length;
+    if (n < 0) return false;
+    if (n == 0 || !take(std::string_view(buffer, static_cast<std::size_t>(n)))) return true;
+    at += n;
   }
+}
+
+// Whether the open file holds exactly `expected`.
+std::optional<bool> holds(int fd, std::string_view expected) {
+  std::size_t compared = 0;
+  bool same = true;
+  const bool read = read_pieces(fd, [&](std::string_view piece) {
+    same = compared + piece.size() <= expected.size() && expected.substr(compared, piece.size()) == piece;
+    compared += piece.size();
+    return same;
+  });
+  if (!read) return std::nullopt;
+  return same && compared == expected.size();
+}
+
+// Whether the open file holds the content that was read: by its fingerprint
+// where the reading took one, since `content` may be the file's own pages.
+std::optional<bool> holds_what_was_read(int fd, std::string_view content, const std::optional<FileStamp>& stamp) {
+  if (!stamp || !stamp->fingerprint) return holds(fd, content);
+  FingerprintState state;
+  if (!read_pieces(fd, [&state](std::string_view piece) {
+        add_to_fingerprint(state, piece);
+        return true;
+      }))
+    return std::nullopt;
+  return fingerprint_value(state) == *stamp->fingerprint;
+}
+
+bool same_state(const struct stat& now, const FileStamp& seen) {
+  return FileIdentity{now.st_dev, now.st_ino} == seen.file && now.st_size == seen.size &&
+         same_time(now.st_mtim, seen.modified) && same_time(now.st_ctim, seen.changed);
+}
+
+// Whether the reminder file, open as `fd`, still holds what was read. Its
+// times and size tell where they are old enough; else its content is compared.
+std::optional<bool> unchanged_since_read(int fd, const struct stat& now, std::string_view content,
+                                         const std::optional<FileStamp>& stamp) {
+  if (stamp) {
+    if (!same_state(now, *stamp)) return false;
+    if (now.st_mtim.tv_sec + MTIME_TRUSTED_AFTER_SECONDS < stamp->read_at.tv_sec) return true;
+  }
+  return holds_what_was_read(fd, content, stamp);
 }
 
 // Whether the file at `target`, open as `locked`, is still as `seen` (its
@@ -85,17 +127,16 @@ std::optional<bool> holds(int fd, std::string_view expected) {
 // size and times, and where the times are too close to that comparison to
 // tell an edit, the same content.
 std::optional<bool> unchanged_since(const std::string& target, const LockedFile& locked, const struct stat& seen,
-                                    const timespec& compared_at, std::string_view content) {
+                                    const timespec& compared_at, std::string_view content,
+                                    const std::optional<FileStamp>& stamp) {
   struct stat now {};
   struct stat named {};
   if (fstat(locked.fd(), &now) != 0 || stat(target.c_str(), &named) != 0) return std::nullopt;
   if (!same_file(now, named) || !same_file(now, seen) || now.st_size != seen.st_size ||
       !same_time(now.st_mtim, seen.st_mtim) || !same_time(now.st_ctim, seen.st_ctim))
     return false;
-  // File times may advance only every few milliseconds: an edit right after
-  // the comparison could keep them.
-  if (now.st_mtim.tv_sec + 2 < compared_at.tv_sec) return true;
-  return holds(locked.fd(), content);
+  if (now.st_mtim.tv_sec + MTIME_TRUSTED_AFTER_SECONDS < compared_at.tv_sec) return true;
+  return holds_what_was_read(locked.fd(), content, stamp);
 }
 
 // Writes `kept` of `original` over the file itself, for a file with other
@@ -144,7 +185,8 @@ bool write_replacement(ReplacementFile& file, const struct stat& like, int like_
 }  // namespace
 
 std::optional<std::string> prune_reminder_file(const std::string& path, const std::string& backup_path,
-                                               std::string_view original, const std::vector<ByteRange>& kept) {
+                                               std::string_view original, const std::vector<ByteRange>& kept,
+                                               const std::optional<FileStamp>& stamp) {
   const std::optional<std::string> resolved = resolved_path(path);
   if (!resolved) return warning_line(reason("cannot follow " + path));
   const std::string& target = *resolved;
@@ -158,7 +200,7 @@ std::optional<std::string> prune_reminder_file(const std::string& path, const st
     return warning_line(reason("cannot read " + path));
   timespec compared_at{};
   clock_gettime(CLOCK_REALTIME, &compared_at);
-  const std::optional<bool> unchanged = holds(locked.fd(), original);
+  const std::optional<bool> unchanged = unchanged_since_read(locked.fd(), info, original, stamp);
   if (!unchanged) return warning_line(reason("cannot read " + path));
   if (!*unchanged || !same_file(info, named)) return warning_line(path + " changed during the run; not pruned");
   struct stat backup_info {};
@@ -180,7 +222,7 @@ std::optional<std::string> prune_reminder_file(const std::string& path, const st
   if (!in_place && !write_replacement(new_file, info, locked.fd(), original, kept))
     return warning_line(new_file.error());
 
-  const std::optional<bool> still = unchanged_since(target, locked, info, compared_at, original);
+  const std::optional<bool> still = unchanged_since(target, locked, info, compared_at, original, stamp);
   if (!still) return warning_line(reason("cannot read " + path));
   if (!*still) return warning_line(path + " changed during the run; not pruned");
   if (!backup.commit()) return warning_line(backup.error());

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "reminders/file_reader.h"
 #include "reminders/pruned_content.h"
 
 namespace lunarcal {
@@ -18,7 +19,8 @@ inline constexpr const char* BACKUP_FILE_NAME = "calendar.bak";
 inline constexpr int LOCK_WAIT_MS = 5000;
 
 // Rewrites the reminder file `path` to hold the `kept` ranges of `original`,
-// the content that the reading saw, keeps that content in `backup_path` with
+// the content that the reading saw (its stamp, where it was read from disk,
+// tells whether the file changed since), keeps that content in `backup_path` with
 // the normal attribute and hides the new file.
 //   - The rewrite holds an exclusive lock (flock) on the reminder file, so
 //     that two runs take turns.
@@ -33,7 +35,8 @@ inline constexpr int LOCK_WAIT_MS = 5000;
 // Empty on success, else the one-line warning; the reminder file then keeps
 // its content.
 std::optional<std::string> prune_reminder_file(const std::string& path, const std::string& backup_path,
-                                               std::string_view original, const std::vector<ByteRange>& kept);
+                                               std::string_view original, const std::vector<ByteRange>& kept,
+                                               const std::optional<FileStamp>& stamp = std::nullopt);
 
 // Gives the reminder file the hidden attribute (a failure is ignored), and
 // removes what a killed rewrite may have left beside it and its backup.

@@ -1,11 +1,15 @@
 #include "reminders/reminder_file_rewrite.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <ctime>
 #include <string>
+
+#include "reminders/file_contents.h"
 
 #include "support/memory_file_reader.h"
 #include "support/reminder_reading.h"
@@ -94,6 +98,87 @@ TEST_F(PruneReminderFile, AFileChangedDuringTheRunIsNotPruned) {
     EXPECT_EQ(*warning, "lunarcal: calendar changed during the run; not pruned\n");
     EXPECT_EQ(read_file("calendar"), edited);
     EXPECT_EQ(directory_listing(), "calendar");
+  }
+}
+
+
+// A large reminder file is read as the file's own pages, which an edit made
+// during the run changes as well: the stamp of the reading must tell it.
+class PruneMappedReminderFile : public PruneReminderFile {
+ protected:
+  // A file of some megabytes, so that it is mapped: an expired record at
+  // its head and many others behind it.
+  std::string large_file() const {
+    std::string content = "14 0\nd6 10 0 Pay the bill\n";
+    while (content.size() < 3 * FileBytes::MAPPED_FROM_BYTES) content += "M 15 0 Rent, and more rent to pay\n";
+    return content;
+  }
+
+  // Sets the file's times an hour back, as for a file edited long before the run.
+  static void age(const std::string& path) {
+    const timespec hour_ago[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), hour_ago, 0), 0);
+  }
+
+  // Reads "calendar" from disk for 15 June; `meanwhile` runs before the
+  // pruning, as an edit while the box waits.
+  template <typename Meanwhile>
+  std::optional<std::string> read_then_prune(Meanwhile meanwhile) {
+    std::optional<FileContents> file = DiskFileReader{}.load("calendar").contents;
+    EXPECT_TRUE(file && file->stamp);
+    const std::optional<FileStamp> stamp = file->stamp;
+    const ReminderFileReading reading =
+        read_reminder_file(std::move(file->bytes), ReportDay{SolarDate{1995, 6, 15}, 0}, MemoryFileReader{});
+    meanwhile();
+    const std::string_view content = reading.input.content;
+    return prune_reminder_file("calendar", "calendar.bak", content,
+                               kept_ranges(content, expired_records(reading.selection.done)), stamp);
+  }
+
+  // Writes `bytes` over the file at `offset`, as an editor that saves in place.
+  static void write_in_place(std::size_t offset, std::string_view bytes) {
+    const int fd = open("calendar", O_WRONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset)), static_cast<ssize_t>(bytes.size()));
+    close(fd);
+  }
+};
+
+TEST_F(PruneMappedReminderFile, AnOldUnchangedFileIsPrunedByItsStamp) {
+  const std::string content = large_file();
+  write_file("calendar", content);
+  age("calendar");
+  EXPECT_EQ(read_then_prune([] {}), std::nullopt);
+  EXPECT_TRUE(read_file("calendar.bak") == content);
+  EXPECT_TRUE(read_file("calendar") == "14 0\n" + content.substr(std::string("14 0\nd6 10 0 Pay the bill\n").size()));
+}
+
+TEST_F(PruneMappedReminderFile, AnEditInPlaceDuringTheRunIsNeverPruned) {
+  const std::string content = large_file();
+  struct Case {
+    const char* name;
+    bool aged;        // the file was last edited long before the run
+    bool keep_times;  // the editor puts the modification time back
+  };
+  const Case cases[] = {{"fresh file", false, false}, {"old file", true, false}, {"old file, times put back", true, true}};
+  for (const Case& c : cases) {
+    write_file("calendar", content);
+    if (c.aged) age("calendar");
+    struct stat before_edit {};
+    ASSERT_EQ(stat("calendar", &before_edit), 0);
+    const std::optional<std::string> warning = read_then_prune([&] {
+      write_in_place(content.size() / 2, "Sent");  // the same size: the mapping shows the edit too
+      if (c.keep_times) {
+        const timespec times[2] = {before_edit.st_atim, before_edit.st_mtim};
+        ASSERT_EQ(utimensat(AT_FDCWD, "calendar", times, 0), 0);
+      }
+    });
+    ASSERT_TRUE(warning) << c.name;
+    EXPECT_EQ(*warning, "lunarcal: calendar changed during the run; not pruned\n") << c.name;
+    const std::string now = read_file("calendar");
+    EXPECT_EQ(now.size(), content.size()) << c.name;
+    EXPECT_EQ(now.substr(content.size() / 2, 4), "Sent") << c.name;
+    EXPECT_EQ(directory_listing(), "calendar") << c.name;
   }
 }
 

@@ -24,7 +24,7 @@ class MemoryFileReader : public FileReader {
       return loaded;
     }
     const auto inode = static_cast<ino_t>(1 + std::distance(files_.begin(), found));
-    loaded.contents = FileContents{found->second, FileIdentity{0, inode}};
+    loaded.contents = FileContents{found->second, FileIdentity{0, inode}, std::nullopt};
     return loaded;
   }
 
