@@ -177,9 +177,10 @@ bool rewrite_in_place(const std::string& target, std::string_view original, cons
 bool write_replacement(ReplacementFile& file, const struct stat& like, int like_fd, std::string_view original,
                        const std::vector<ByteRange>& kept) {
   if (!file.create(like, like_fd)) return false;
-  for (const ByteRange& range : kept)
-    if (!file.write_all(original.substr(range.begin, range.end - range.begin))) return false;
-  return file.finish();
+  std::vector<std::string_view> pieces;
+  pieces.reserve(kept.size());
+  for (const ByteRange& range : kept) pieces.push_back(original.substr(range.begin, range.end - range.begin));
+  return file.write_all(pieces) && file.finish();
 }
 
 }  // namespace

@@ -49,45 +49,39 @@ bool read_line_piece(ReminderInput& input, LinePiece& piece) {
     return false;
   }
   const std::size_t start = input.pos;
-  // A line of fewer bytes than the limit has fewer characters too: it is
-  // taken whole, up to its line end, without walking its characters. (A
-  // UTF-8 sequence never holds a CR or LF byte, so the walk below would end
-  // at the same line end.)
-  const std::size_t window = std::min(text.size() - start, static_cast<std::size_t>(LINE_PIECE_CHARS));
+  // The line end, looked for as far as a piece of the most characters could
+  // reach: four bytes each.
+  const std::size_t reach = std::min(text.size() - start, static_cast<std::size_t>(4 * LINE_PIECE_CHARS));
   const char* const first = text.data() + start;
-  const void* const lf = std::memchr(first, '\n', window);
-  const std::size_t lf_at = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - first) : window;
-  const void* const cr = std::memchr(first, '\r', lf_at);
-  const std::size_t end_at = cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - first) : lf_at;
-  if (end_at < window || (window < static_cast<std::size_t>(LINE_PIECE_CHARS) && start + window == text.size())) {
-    piece.body = text.substr(start, end_at);
-    piece.has_newline = end_at < window;
-    input.pos = start + end_at + (piece.has_newline ? line_end_length(text, start + end_at) : 0);
-    if (!piece.has_newline) input.at_end = true;
-    return true;
-  }
-  int chars = 0;
-  LinePiece read;
-  std::size_t body_end = start;
-  while (true) {
-    if (chars == LINE_PIECE_CHARS) break;
-    if (input.pos == text.size()) {
-      input.at_end = true;
-      break;
+  const void* const lf = std::memchr(first, '\n', reach);
+  std::size_t line = lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - first) : reach;
+  const void* const cr = std::memchr(first, '\r', line);
+  if (cr != nullptr) line = static_cast<std::size_t>(static_cast<const char*>(cr) - first);
+  const bool line_ends = lf != nullptr || cr != nullptr;
+
+  // A line of fewer bytes than the limit has fewer characters too. Else its
+  // characters are counted: a UTF-8 sequence never holds a CR or LF byte, so
+  // none runs past the line end.
+  if (line >= static_cast<std::size_t>(LINE_PIECE_CHARS)) {
+    std::size_t pos = start;
+    int chars = 0;
+    while (chars < LINE_PIECE_CHARS && pos < start + line) {
+      pos += utf8_char_length(text, pos);
+      ++chars;
     }
-    const std::size_t terminator = line_end_length(text, input.pos);
-    if (terminator != 0) {
-      body_end = input.pos;
-      input.pos += terminator;
-      read.has_newline = true;
-      break;
+    if (chars == LINE_PIECE_CHARS) {  // cut: the rest of the line is read on from here
+      piece = LinePiece{text.substr(start, pos - start), false};
+      input.pos = pos;
+      return true;
     }
-    input.pos += utf8_char_length(text, input.pos);
-    body_end = input.pos;
-    ++chars;
   }
-  read.body = text.substr(start, body_end - start);
-  piece = read;
+  piece = LinePiece{text.substr(start, line), line_ends};
+  if (line_ends) {
+    input.pos = start + line + line_end_length(text, start + line);
+  } else {  // the last line, without a line end
+    input.pos = text.size();
+    input.at_end = true;
+  }
   return true;
 }
 

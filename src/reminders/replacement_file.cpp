@@ -94,6 +94,11 @@ bool ReplacementFile::write_all(std::string_view bytes) {
   return true;
 }
 
+bool ReplacementFile::write_all(std::span<const std::string_view> pieces) {
+  if (!lunarcal::write_all(fd_, pieces)) return fail("cannot write the new " + target_);
+  return true;
+}
+
 bool ReplacementFile::finish() {
   if (fsync(fd_) != 0) return fail("cannot write the new " + target_);
   return true;

@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <span>
 #include <string_view>
 
 namespace lunarcal {
@@ -36,6 +37,7 @@ class ReplacementFile {
   // and set.
   bool create(const struct stat& like, int like_fd);
   bool write_all(std::string_view bytes);
+  bool write_all(std::span<const std::string_view> pieces);
   // Flushes the content to disk.
   bool finish();
   // Gives the finished file the target's name, replacing what stood there,

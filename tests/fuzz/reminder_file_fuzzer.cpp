@@ -100,7 +100,7 @@ bool same_entries(const lunarcal::ReminderList& a, const lunarcal::ReminderList&
 
 void check_reading_again(const lunarcal::ReminderFileReading& first, const lunarcal::ReportDay& report,
                          const lunarcal::FileReader& files) {
-  const std::string& content = first.input.content;
+  const std::string_view content = first.input.content;
   const std::string pruned = lunarcal::pruned_content(content, lunarcal::expired_records(first.selection.done));
   const lunarcal::ReminderFileReading again = lunarcal::read_reminder_file(pruned, report, files);
   if (again.hour_offset != first.hour_offset || again.minute_offset != first.minute_offset)
