@@ -1,116 +1,115 @@
 #!/usr/bin/env bash
-# Times lunarcal against the cost of starting a process and against the
-# reminder programs users know (Debian's calendar, remind, gcal), each on a
-# file of the same number of entries in its own format, all due on the same
-# day. Prints one table: median wall time, peak memory and ratios.
+# Times lunarcal against the floors of the machine and against the reminder
+# programs users know, on the record mix of bench/workload_mix.cpp: dated,
+# monthly, weekly, one-time, urgent and comment records, 60-character
+# messages (one in four Chinese), about 3% due on 15 June 1995. remind and
+# gcal get the same records line by line and print the same due reminders;
+# BSD calendar (no years, no every-day date) runs up to 10,000 records.
 #
-#   bench/compare.sh [path/to/lunarcal]
+#   bench/compare.sh [path/to/lunarcal]      SIZES="1000 10000" to choose the sizes
 #
-# Needs hyperfine (else a plain timing loop) and /usr/bin/time; peers that
-# are not installed are left out (apt-get install calendar remind gcal).
+# Prints one table: median wall time, peak memory, and each lunarcal figure
+# as a ratio to its floor and to the fastest peer. Needs hyperfine and
+# /usr/bin/time; the peers that are not installed are left out
+# (apt-get install remind gcal calendar). The build directory must hold
+# lunarcal_workload (cmake --build build --target lunarcal_workload).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 lunarcal=$(readlink -f "${1:-$here/build/lunarcal}")
+workload=$(dirname "$lunarcal")/lunarcal_workload
 [ -x "$lunarcal" ] || { echo "no lunarcal at $lunarcal: build it first" >&2; exit 1; }
+[ -x "$workload" ] || cmake --build "$(dirname "$lunarcal")" --target lunarcal_workload >/dev/null
+command -v hyperfine >/dev/null || { echo "compare.sh needs hyperfine" >&2; exit 1; }
 work=$(mktemp -d /tmp/lunarcal-compare-XXXXXX)
 trap 'rm -rf "$work"' EXIT
-export TZ=UTC
+export TZ=UTC LC_ALL=C
+read -r -a sizes <<<"${SIZES:-1000 10000 100000 1000000 4000000}"
 
-sizes=(10000 100000 1000000)
-date_args=(1995 6 15)
-
-# --- workloads -----------------------------------------------------------
-make_files() {
-  local n=$1 dir="$work/$1"
-  mkdir -p "$dir/lunarcal" "$dir/prune"
-  awk -v n="$n" 'BEGIN { print "14 0"; for (i = 0; i < n; i++) printf "6 15 0 entry number %d\n", i }' \
-    >"$dir/lunarcal/calendar"
-  # The same size with one record in four an expired one-time reminder, to be pruned.
-  awk -v n="$n" 'BEGIN { print "14 0"; for (i = 0; i < n; i++)
-    if (i % 4 == 0) printf "d6 1 0 entry number %d\n", i; else printf "6 15 0 entry number %d\n", i }' \
-    >"$dir/prune/calendar.source"
-  awk -v n="$n" 'BEGIN { for (i = 0; i < n; i++) printf "06/15\tentry number %d\n", i }' >"$dir/calendar.txt"
-  awk -v n="$n" 'BEGIN { for (i = 0; i < n; i++) printf "REM 15 Jun 1995 MSG entry number %d\n", i }' >"$dir/remind.txt"
-  awk -v n="$n" 'BEGIN { for (i = 0; i < n; i++) printf "19950615 entry number %d\n", i }' >"$dir/gcal.rc"
-}
-
-mkdir -p "$work/sample"
-cp "$here/examples/calendar" "$work/sample/calendar.source"
-for n in "${sizes[@]}"; do make_files "$n"; done
-
-# --- measuring -----------------------------------------------------------
-# Every command runs in its workload's directory, without a shell around it,
-# with standard output to /dev/null (so lunarcal runs headless).
-
-# median_ms DIR PREPARE RUNS COMMAND...: the median wall time in milliseconds.
+# median_ms DIR RUNS PREPARE COMMAND: the median wall time in milliseconds,
+# COMMAND run without a shell, its output to /dev/null.
 median_ms() {
-  local dir=$1 prepare=$2 runs=$3
-  shift 3
-  if command -v hyperfine >/dev/null; then
-    (cd "$dir" && hyperfine --style none --warmup 2 --runs "$runs" --prepare "$prepare" \
-      --export-csv "$work/t.csv" -N "$*" >/dev/null 2>&1)
-    awk -F, 'NR == 2 { printf "%.2f", $4 * 1000 }' "$work/t.csv"
-  else
-    local i start times=()
-    for ((i = 0; i < runs; i++)); do
-      (cd "$dir" && bash -c "$prepare")
-      start=$(date +%s%N)
-      (cd "$dir" && exec "$@" >/dev/null 2>&1)
-      times+=($((($(date +%s%N) - start) / 1000)))
-    done
-    printf '%s\n' "${times[@]}" | sort -n | awk '{ t[NR] = $1 } END { printf "%.2f", t[int((NR + 1) / 2)] / 1000 }'
-  fi
+  local dir=$1 runs=$2 prepare=$3 command=$4
+  (cd "$dir" && hyperfine -N --style none --warmup 1 --runs "$runs" --prepare "$prepare" \
+    --export-csv "$work/t.csv" "$command" >/dev/null 2>&1)
+  awk -F, 'NR == 2 { printf "%.2f", $4 * 1000 }' "$work/t.csv"
 }
 
-# peak_mb DIR PREPARE COMMAND...: the peak resident memory of one run in MB.
+# peak_mb DIR PREPARE COMMAND: the peak resident memory of one run in MB.
 peak_mb() {
-  local dir=$1 prepare=$2
-  shift 2
-  (cd "$dir" && bash -c "$prepare" && /usr/bin/time -v "$@" 2>&1 >/dev/null) |
+  local dir=$1 prepare=$2 command=$3
+  (cd "$dir" && bash -c "$prepare" && /usr/bin/time -v $command 2>&1 >/dev/null) |
     awk '/Maximum resident/ { printf "%.1f", $NF / 1024 }'
 }
 
 rows=()
-# row NAME ENTRIES DIR PREPARE RUNS COMMAND...
+# row NAME RECORDS DIR RUNS PREPARE COMMAND
 row() {
-  local name=$1 entries=$2 dir=$3 prepare=$4 runs=$5
-  shift 5
-  rows+=("$name|$entries|$(median_ms "$dir" "$prepare" "$runs" "$@")|$(peak_mb "$dir" "$prepare" "$@")")
+  rows+=("$1|$2|$(median_ms "$3" "$4" "$5" "$6")|$(peak_mb "$3" "$5" "$6")")
   printf '.' >&2
 }
 
-restore="cp calendar.source calendar"
-row "/bin/true" 0 "$work" true 50 /bin/true
-row "lunarcal (sample file)" "$(grep -c . "$work/sample/calendar.source")" "$work/sample" "$restore" 50 \
-  "$lunarcal" "${date_args[@]}"
+mkdir -p "$work/sample"
+cp "$here/examples/calendar" "$work/sample/calendar.source"
+row "/bin/true" 0 "$work" 300 true /bin/true
+row "lunarcal, sample file" "$(grep -c . "$work/sample/calendar.source")" "$work/sample" 300 \
+  "cp calendar.source calendar" "$lunarcal --text 1995 6 15"
+
 for n in "${sizes[@]}"; do
   dir="$work/$n"
+  mkdir -p "$dir/prune"
+  "$workload" "$n" "$dir"
+  mv "$dir/calendar.prune" "$dir/prune/calendar.source"
+  # What the prune leaves: the same file less its expired records.
+  (cd "$dir/prune" && cp calendar.source calendar && "$lunarcal" --text 1995 6 15 >/dev/null &&
+    mv calendar pruned && rm -f calendar.bak)
   runs=$((n >= 1000000 ? 5 : 10))
-  row "lunarcal" "$n" "$dir/lunarcal" true "$runs" "$lunarcal" "${date_args[@]}"
-  row "lunarcal, 1 in 4 pruned" "$n" "$dir/prune" "$restore" "$runs" "$lunarcal" "${date_args[@]}"
-  if command -v calendar >/dev/null && [ "$n" -le 10000 ]; then
-    row "Debian calendar" "$n" "$dir" true 3 calendar -f calendar.txt -t 19950615
-  fi
+  row "floor: cat FILE >/dev/null" "$n" "$dir" "$runs" true "cat calendar"
+  row "floor: write pruned bytes + fsync" "$n" "$dir/prune" "$runs" "rm -f out" \
+    "dd if=pruned of=out bs=1M conv=fsync status=none"
+  row "lunarcal read and select" "$n" "$dir" "$runs" true "$lunarcal --text 1995 6 15"
+  row "lunarcal prune 1 in 4" "$n" "$dir/prune" "$runs" "cp calendar.source calendar" \
+    "$lunarcal --text 1995 6 15"
   if command -v remind >/dev/null; then
-    row "remind" "$n" "$dir" true "$((runs / 2 + 1))" remind remind.txt 1995-06-15
+    row "remind" "$n" "$dir" "$runs" true "remind -q remind.txt 1995-06-15"
   fi
   if command -v gcal >/dev/null; then
-    row "gcal" "$n" "$dir" true "$((runs / 2 + 1))" gcal -f ./gcal.rc %19950615 -c
+    row "gcal" "$n" "$dir" "$runs" true "gcal -f ./gcal.rc %19950615 -c"
   fi
+  if command -v calendar >/dev/null && [ "$n" -le 10000 ]; then
+    row "BSD calendar" "$n" "$dir" 3 true "calendar -f calendar.txt -t 19950615 -A 0 -B 0"
+  fi
+  rm -rf "$dir"
 done
 echo >&2
 
 # --- the table -----------------------------------------------------------
-true_ms=$(cut -d'|' -f3 <<<"${rows[0]}")
-printf '%-36s %9s %11s %9s %10s %14s\n' "command" "entries" "median ms" "peak MB" "x /bin/true" "x lunarcal"
+# figure NAME RECORDS: the median of that row.
+figure() {
+  local r name entries ms
+  for r in "${rows[@]}"; do
+    IFS='|' read -r name entries ms _ <<<"$r"
+    [ "$name" == "$1" ] && [ "$entries" == "$2" ] && { echo "$ms"; return; }
+  done
+}
+ratio() { [ -n "$1" ] && [ -n "$2" ] && awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }' || echo "-"; }
+
+printf '%-34s %8s %10s %8s %9s %11s\n' "command" "records" "median ms" "peak MB" "x floor" "peer / it"
 for r in "${rows[@]}"; do
   IFS='|' read -r name entries ms mb <<<"$r"
-  base=""
-  for other in "${rows[@]}"; do
-    IFS='|' read -r oname oentries oms _ <<<"$other"
-    [ "$oname" == "lunarcal" ] && [ "$oentries" == "$entries" ] && base=$oms
-  done
-  vs_true=$(awk -v a="$ms" -v b="$true_ms" 'BEGIN { printf "%.2f", a / b }')
-  vs_lunarcal=$([ -n "$base" ] && awk -v a="$ms" -v b="$base" 'BEGIN { printf "%.2f", a / b }' || echo "-")
-  printf '%-36s %9s %11s %9s %10s %14s\n' "$name" "$entries" "$ms" "$mb" "$vs_true" "$vs_lunarcal"
+  floor="" peer=""
+  case $name in
+    "lunarcal, sample file") floor=$(figure "/bin/true" 0) ;;
+    "lunarcal read and select") floor=$(figure "floor: cat FILE >/dev/null" "$entries") ;;
+    "lunarcal prune 1 in 4") floor=$(figure "floor: write pruned bytes + fsync" "$entries") ;;
+  esac
+  if [[ $name == lunarcal* && $entries != 0 && $name != *sample* ]]; then
+    for p in remind gcal; do
+      t=$(figure "$p" "$entries")
+      [ -n "$t" ] && { [ -z "$peer" ] || awk -v a="$t" -v b="$peer" 'BEGIN { exit !(a < b) }'; } && peer=$t
+    done
+  fi
+  printf '%-34s %8s %10s %8s %9s %11s\n' "$name" "$entries" "$ms" "$mb" \
+    "$([ -n "$floor" ] && ratio "$ms" "$floor" || echo "")" "$([ -n "$peer" ] && ratio "$peer" "$ms" || echo "")"
 done
+echo "x floor: lunarcal's median over its floor (/bin/true, cat, the write of the pruned bytes)."
+echo "peer / it: the fastest of remind and gcal over lunarcal, at the same size."

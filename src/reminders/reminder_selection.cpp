@@ -69,7 +69,10 @@ class ReminderReader {
     while (!input_->at_end) {
       while (!input_->at_end && word.text.front() == '-') {
         skip();
-        next_word(word);
+        // A word that runs into the end is read when a comment comes right
+        // before it. That comment may stand in the cut rest of the last
+        // expired record, which must then stay, so that the word is still read.
+        if (next_word(word) && input_->at_end) mark_needed(last_expired_);
       }
       handle(word);
       if (result_.fatal) break;

@@ -72,6 +72,8 @@ TEST(PrunedContent, KeepsWhatTheReadingFoundBesideTheExpiredRecords) {
       {"a later record takes its day", "14 0\nd6 1 3 gone\nM x\nM 1 0 keep\n", "14 0\nd6 1 3 gone\nM x\nM 1 0 keep\n"},
       {"settings numbers that stopped at it", "14\nd6 1 0 gone\n5 1 0 x\n", "14\nd6 1 0 gone\n5 1 0 x\n"},
       {"a last word that runs into the end", "14 0\n- c\nd6 1 0 gone\nM", "14 0\n- c\nd6 1 0 gone\nM"},
+      {"a last word read because a comment in the cut rest comes before it",
+       "14 0\nd6 " + x78 + "x - rest\n*", "14 0\nd6 " + x78 + "x - rest\n*"},
   };
   for (const PruneCase& c : cases) EXPECT_EQ(pruned(c.before, 6, 15), c.after) << c.name;
 }
