@@ -1,5 +1,5 @@
-// Reading, selecting and pruning generated reminder files of 1,000 to
-// 1,000,000 records: the whole work of a run on its reminder file.
+// Reading, selecting and pruning reminder files of the benchmark record mix,
+// 1,000 to 1,000,000 records.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -10,36 +10,40 @@
 
 #include "reminders/file_contents.h"
 #include "reminders/reminder_file_rewrite.h"
+#include "support/memory_file_reader.h"
 #include "support/reminder_reading.h"
+#include "workload_mix.h"
 
 namespace {
-
-// A reminder file of `records` records of every kind, one in eight a
-// one-time record that has expired on 15 June.
-std::string generated_file(int records) {
-  std::string file = "14 0\n";
-  for (int i = 0; i < records; ++i) {
-    const std::string n = std::to_string(i);
-    switch (i % 8) {
-      case 0: file += "d6 " + std::to_string(1 + i % 14) + " 0 one-time record " + n + "\n"; break;
-      case 1: file += "6 " + std::to_string(1 + i % 30) + " 3 dated record " + n + "\n"; break;
-      case 2: file += "M " + std::to_string(1 + i % 28) + " 1 monthly record " + n + "\n"; break;
-      case 3: file += "W " + std::to_string(i % 7) + " 0 weekly record " + n + "\n"; break;
-      case 4: file += "- a comment line " + n + "\n"; break;
-      case 5: file += "d7 " + std::to_string(1 + i % 28) + " 2 next month " + n + "\n"; break;
-      case 6: file += "12 25 3 another month " + n + "\n"; break;
-      default: file += "d6 " + std::to_string(16 + i % 14) + " 0 still to come " + n + "\n"; break;
-    }
-  }
-  return file;
-}
 
 void write_calendar(const std::string& content) {
   std::ofstream("calendar", std::ios::binary | std::ios::trunc) << content;
 }
 
+// The reader alone on the record mix held in memory: its throughput in MB/s.
+void BM_ReadAndSelect(benchmark::State& state, lunarcal_bench::Mix mix) {
+  const std::string content =
+      lunarcal_bench::workload_file(lunarcal_bench::Dialect::lunarcal, mix, state.range(0));
+  const lunarcal::MemoryFileReader no_includes;
+  for (auto _ : state) {
+    const lunarcal::ReminderFileReading reading =
+        lunarcal::read_reminder_file(content, lunarcal::ReportDay{{1995, 6, 15}, 4}, no_includes);
+    benchmark::DoNotOptimize(reading.selection.list.entries.size());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(content.size()));
+  state.counters["file_MB"] = static_cast<double>(content.size()) / 1e6;
+}
+
+BENCHMARK_CAPTURE(BM_ReadAndSelect, read_mix, lunarcal_bench::Mix::read)
+    ->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadAndSelect, prune_mix, lunarcal_bench::Mix::prune)
+    ->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
+
+// Reading from disk, selecting and pruning 1 in 4 records of the prune mix:
+// the whole work of a run on its reminder file.
 void BM_ReadSelectAndPrune(benchmark::State& state) {
-  const std::string content = generated_file(static_cast<int>(state.range(0)));
+  const std::string content =
+      lunarcal_bench::workload_file(lunarcal_bench::Dialect::lunarcal, lunarcal_bench::Mix::prune, state.range(0));
   char scratch[] = "/tmp/lunarcal-bench-XXXXXX";
   if (mkdtemp(scratch) == nullptr) return state.SkipWithError("mkdtemp failed");
   const auto previous = std::filesystem::current_path();
@@ -50,12 +54,13 @@ void BM_ReadSelectAndPrune(benchmark::State& state) {
     state.ResumeTiming();
     const lunarcal::DiskFileReader disk;
     std::optional<lunarcal::FileContents> file = disk.load("calendar").contents;
+    const std::optional<lunarcal::FileStamp> stamp = file->stamp;
     const lunarcal::ReminderFileReading reading =
         lunarcal::read_reminder_file(std::move(file->bytes), lunarcal::ReportDay{{1995, 6, 15}, 4}, disk);
     const std::string_view content = reading.input.content;
     const auto warning = lunarcal::prune_reminder_file(
         "calendar", "calendar.bak", content,
-        lunarcal::kept_ranges(content, lunarcal::expired_records(reading.selection.done)));
+        lunarcal::kept_ranges(content, lunarcal::expired_records(reading.selection.done)), stamp);
     if (warning) state.SkipWithError(warning->c_str());
     benchmark::DoNotOptimize(reading.selection.done.size());
   }
