@@ -172,6 +172,75 @@ bool rewrite_in_place(const std::string& target, std::string_view original, cons
   return done;
 }
 
+// The name under which the old reminder file stands as well, for a moment,
+// before it becomes the backup: ".NAME.bak.lunarcal-old".
+std::string backup_link_name(const std::string& backup_path) {
+  const std::string temporary = replacement_name(backup_path);
+  return temporary.substr(0, temporary.size() - std::string_view("new").size()) + "old";
+}
+
+// A second name of the old reminder file that becomes the backup; removed
+// unless committed.
+class BackupLink {
+ public:
+  BackupLink(const std::string& target, std::string backup_path)
+      : target_(target), backup_path_(std::move(backup_path)), name_(backup_link_name(backup_path_)) {}
+  ~BackupLink() {
+    if (made_) unlink(name_.c_str());
+  }
+  BackupLink(const BackupLink&) = delete;
+  BackupLink& operator=(const BackupLink&) = delete;
+
+  // Links the file open as `fd` (synced to disk first) under the link name;
+  // false where links cannot be made there.
+  bool make(int fd) {
+    if (fsync(fd) != 0) return false;
+    unlink(name_.c_str());
+    if (link(target_.c_str(), name_.c_str()) != 0) return false;
+    made_ = true;
+    struct stat linked {};
+    struct stat open_file {};
+    if (stat(name_.c_str(), &linked) != 0 || fstat(fd, &open_file) != 0 || !same_file(linked, open_file)) return false;
+    return true;
+  }
+
+  // Once the new file stands in place, the link holds the only old content:
+  // where it cannot become the backup, it stays, for the next run to settle.
+  bool commit() {
+    made_ = false;
+    if (rename(name_.c_str(), backup_path_.c_str()) != 0) {
+      error_ = reason("cannot write " + backup_path_);
+      return false;
+    }
+    return true;
+  }
+
+  const std::string& error() const { return error_; }
+
+ private:
+  std::string target_;
+  std::string backup_path_;
+  std::string name_;
+  bool made_ = false;
+  std::string error_;
+};
+
+// Settles what a killed run left: half-written new files go; a link of the
+// old file becomes the backup where the new file already took its place,
+// and goes where it did not.
+void settle_leftovers(const std::string& target, const std::string& backup_path) {
+  remove_stale_replacement(backup_path);
+  remove_stale_replacement(target);
+  const std::string link_name = backup_link_name(backup_path);
+  struct stat link_info {};
+  struct stat target_info {};
+  if (lstat(link_name.c_str(), &link_info) != 0) return;
+  if (S_ISREG(link_info.st_mode) && stat(target.c_str(), &target_info) == 0 && !same_file(link_info, target_info))
+    rename(link_name.c_str(), backup_path.c_str());
+  else
+    unlink(link_name.c_str());
+}
+
 // Writes `kept` of `original` as one ReplacementFile, finished but not yet
 // in place.
 bool write_replacement(ReplacementFile& file, const struct stat& like, int like_fd, std::string_view original,
@@ -208,32 +277,59 @@ std::optional<std::string> prune_reminder_file(const std::string& path, const st
   if (stat(backup_path.c_str(), &backup_info) == 0 && same_file(info, backup_info))
     return warning_line(path + " and " + backup_path + " are the same file; not pruned");
 
-  // What a killed run left is ours to remove while we hold the lock.
-  remove_stale_replacement(backup_path);
-  remove_stale_replacement(target);
+  // What a killed run left is ours to settle while we hold the lock.
+  settle_leftovers(target, backup_path);
 
-  // The backup in full first, then the new content; each stays under a
-  // temporary name until both are complete on disk and the file is seen
-  // unchanged once more.
-  ReplacementFile backup(backup_path);
-  if (!write_replacement(backup, info, locked.fd(), original, {ByteRange{0, original.size()}}))
-    return warning_line(backup.error());
   const bool in_place = info.st_nlink > 1;
   ReplacementFile new_file(target);
   if (!in_place && !write_replacement(new_file, info, locked.fd(), original, kept))
     return warning_line(new_file.error());
-
-  const std::optional<bool> still = unchanged_since(target, locked, info, compared_at, original, stamp);
-  if (!still) return warning_line(reason("cannot read " + path));
-  if (!*still) return warning_line(path + " changed during the run; not pruned");
-  if (!backup.commit()) return warning_line(backup.error());
-  set_file_attribute(backup_path, FileAttribute::normal);
+  // The backup is the old file itself under a second name, where the file
+  // system allows it: nothing to write. Else, and for a file written in
+  // place, a copy in full. Each check that the file is unchanged comes after
+  // what was written, and the link (which changes the file's times) after
+  // the check.
+  ReplacementFile backup(backup_path);
+  const auto copy_backup_and_check = [&]() -> std::optional<std::string> {
+    if (!write_replacement(backup, info, locked.fd(), original, {ByteRange{0, original.size()}}))
+      return warning_line(backup.error());
+    const std::optional<bool> still = unchanged_since(target, locked, info, compared_at, original, stamp);
+    if (!still) return warning_line(reason("cannot read " + path));
+    if (!*still) return warning_line(path + " changed during the run; not pruned");
+    return std::nullopt;
+  };
+  BackupLink link(target, backup_path);
+  bool linked = false;
   if (in_place) {
-    std::string error;
-    if (!rewrite_in_place(target, original, kept, error)) return warning_line(error);
-  } else if (!new_file.commit()) {
-    return warning_line(new_file.error());
+    if (const auto warning = copy_backup_and_check()) return warning;
+  } else {
+    const std::optional<bool> still = unchanged_since(target, locked, info, compared_at, original, stamp);
+    if (!still) return warning_line(reason("cannot read " + path));
+    if (!*still) return warning_line(path + " changed during the run; not pruned");
+    // A backup name that only a file can take over, or a copy that fails
+    // before anything is renamed.
+    struct stat backup_now {};
+    const bool backup_name_free = lstat(backup_path.c_str(), &backup_now) != 0 || !S_ISDIR(backup_now.st_mode);
+    linked = backup_name_free && link.make(locked.fd());
+    if (!linked) {
+      if (const auto warning = copy_backup_and_check()) return warning;
+    }
   }
+  if (linked) {
+    // The new file first, while the link keeps the old one; a run killed in
+    // between leaves the link, which the next run makes the backup.
+    if (!new_file.commit()) return warning_line(new_file.error());
+    if (!link.commit()) return warning_line(link.error());
+  } else {
+    if (!backup.commit()) return warning_line(backup.error());
+    if (in_place) {
+      std::string error;
+      if (!rewrite_in_place(target, original, kept, error)) return warning_line(error);
+    } else if (!new_file.commit()) {
+      return warning_line(new_file.error());
+    }
+  }
+  set_file_attribute(backup_path, FileAttribute::normal);
   set_file_attribute(path, FileAttribute::hidden);
   return std::nullopt;
 }
@@ -244,8 +340,7 @@ void hide_reminder_file(const std::string& path, const std::string& backup_path)
   if (!target) return;
   LockedFile locked(*target);
   if (locked.is_open() && locked.lock(0)) {
-    remove_stale_replacement(backup_path);
-    remove_stale_replacement(*target);
+    settle_leftovers(*target, backup_path);
   }
 }
 

@@ -42,6 +42,13 @@ for delay in 0.005 0.02 0.04 0.06 0.08 0.1 0.15 0.2 0.3; do
   check "killed after ${delay}s: old or new content" yes \
     "$([ "$sum" == "$(cksum <../big-old)" ] || [ "$sum" == "$(cksum <../big-new)" ] && echo yes || echo no)"
   files=$(listing)
+  # Killed right between its two renames, a run leaves the old file linked
+  # beside the new one; the next run makes it the backup.
+  if [ -e .calendar.bak.lunarcal-old ]; then
+    check "killed after ${delay}s: the old file kept beside" "$(cksum <../big-old)" "$(cksum <.calendar.bak.lunarcal-old)"
+    "$LUNARCAL" 1995 6 15 </dev/null >/dev/null 2>&1
+    files=$(listing)
+  fi
   check "killed after ${delay}s: no stray file" yes \
     "$([ "$files" == "calendar" ] || [ "$files" == "calendar calendar.bak" ] && echo yes || echo "no: $files")"
   if [ -e calendar.bak ]; then

@@ -106,6 +106,31 @@ printf '14 0\nd6 1 0 gone\n' > calendar
 "$LUNARCAL" 1995 6 15 </dev/null >/dev/null 2>&1
 check "stray files: removed by a run that prunes" "calendar calendar.bak" "$(listing)"
 
+# A run killed between putting the new file in place and naming the old one
+# the backup leaves the old file linked as .calendar.bak.lunarcal-old: the
+# next run makes it the backup. Linked to the file itself (killed before the
+# new file took its place), it just goes.
+new_scratch backup-link-left
+printf '14 0\nM 15 0 rent\n' > calendar
+printf '14 0\nd6 1 0 gone\nM 15 0 rent\n' > .calendar.bak.lunarcal-old
+"$LUNARCAL" 1995 6 15 </dev/null >/dev/null 2>&1
+check "backup link left: it becomes the backup" "calendar calendar.bak" "$(listing)"
+check "backup link left: the old content" $'14 0\nd6 1 0 gone\nM 15 0 rent' "$(cat calendar.bak)"
+ln calendar .calendar.bak.lunarcal-old
+"$LUNARCAL" 1995 6 15 </dev/null >/dev/null 2>&1
+check "link of the file itself left: it goes" "calendar calendar.bak" "$(listing)"
+check "link of the file itself left: the backup stays" $'14 0\nd6 1 0 gone\nM 15 0 rent' "$(cat calendar.bak)"
+check "link of the file itself left: the file stays" $'14 0\nM 15 0 rent' "$(cat calendar)"
+
+# The backup is the old file itself, under its second name.
+new_scratch backup-is-the-old-file
+printf '14 0\nd6 1 0 gone\nM 15 0 rent\n' > calendar
+old_inode=$(stat -c %i calendar)
+"$LUNARCAL" 1995 6 15 </dev/null >/dev/null 2>&1
+check "backup: the old file's inode" "$old_inode" "$(stat -c %i calendar.bak)"
+check "backup: one name" 1 "$(stat -c %h calendar.bak)"
+check "backup: new file of its own" yes "$([ "$(stat -c %i calendar)" != "$old_inode" ] && echo yes || echo no)"
+
 # 6. A failed rewrite still hides the file.
 new_scratch hidden-after-failure
 if have_user_attributes; then
