@@ -1,9 +1,9 @@
 #include "reminders/reminder_input.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "text/decimal_number.h"
+#include "text/line_scan.h"
 #include "text/utf8.h"
 
 namespace lunarcal {
@@ -52,17 +52,16 @@ bool read_line_piece(ReminderInput& input, LinePiece& piece) {
   // The line end, looked for as far as a piece of the most characters could
   // reach: four bytes each.
   const std::size_t reach = std::min(text.size() - start, static_cast<std::size_t>(4 * LINE_PIECE_CHARS));
-  const char* const first = text.data() + start;
-  const void* const lf = std::memchr(first, '\n', reach);
-  std::size_t line = lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - first) : reach;
-  const void* const cr = std::memchr(first, '\r', line);
-  if (cr != nullptr) line = static_cast<std::size_t>(static_cast<const char*>(cr) - first);
-  const bool line_ends = lf != nullptr || cr != nullptr;
+  const LineScan scan = scan_line(text, start, reach);
+  const std::size_t line = scan.length;
+  const bool line_ends = scan.line_ends;
 
-  // A line of fewer bytes than the limit has fewer characters too. Else its
-  // characters are counted: a UTF-8 sequence never holds a CR or LF byte, so
-  // none runs past the line end.
-  if (line >= static_cast<std::size_t>(LINE_PIECE_CHARS)) {
+  // A line of fewer bytes or plain characters than the limit is taken whole.
+  // Else its characters are walked: a UTF-8 sequence never holds a CR or LF
+  // byte, so none runs past the line end.
+  const bool short_line = line < static_cast<std::size_t>(LINE_PIECE_CHARS) ||
+                          (scan.characters >= 0 && scan.characters < LINE_PIECE_CHARS);
+  if (!short_line) {
     std::size_t pos = start;
     int chars = 0;
     while (chars < LINE_PIECE_CHARS && pos < start + line) {

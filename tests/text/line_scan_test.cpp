@@ -1,0 +1,110 @@
+#include "text/line_scan.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "reminders/reminder_input.h"
+#include "text/utf8.h"
+
+namespace lunarcal {
+namespace {
+
+TEST(ScanLine, FindsTheLineEndAndCountsPlainCharacters) {
+  const std::string han = "\xE6\x98\xA5";  // one character of three bytes
+  struct Case {
+    std::string text;
+    std::size_t length;
+    bool line_ends;
+    int characters;
+  };
+  std::string sixty_han;
+  for (int i = 0; i < 60; ++i) sixty_han += han;
+  const Case cases[] = {
+      {"abc\ndef", 3, true, 3},
+      {"abc\rdef", 3, true, 3},
+      {"abc", 3, false, 3},
+      {std::string(63, 'x') + "\n", 63, true, 63},
+      {std::string(64, 'x') + "\n", 64, true, 64},
+      {std::string(65, 'x') + "\r\n", 65, true, 65},
+      {"6 23 0 " + sixty_han + "\n" + sixty_han, 7 + 180, true, 67},
+      {std::string(62, 'x') + han + "\n", 65, true, 63},  // a sequence across two blocks
+      {"\x80" "abc\n", 4, true, -1},                      // a continuation byte alone
+      {"\xE6\x98" "a\n", 3, true, -1},                    // a sequence cut short
+      {"a\xE6\x98\n", 3, true, -1},                       // cut by the line end
+      {"\xC0\x80\n", 2, true, -1},                        // C0 leads nothing
+      {"\xFF\n", 1, true, -1},
+      {"\xF0\x9F\x98\x80 ok\n", 7, true, 4},
+  };
+  for (const Case& c : cases) {
+    const LineScan scan = scan_line(c.text, 0, c.text.size());
+    EXPECT_EQ(scan.length, c.length) << c.text;
+    EXPECT_EQ(scan.line_ends, c.line_ends) << c.text;
+    EXPECT_EQ(scan.characters, c.characters) << c.text;
+  }
+}
+
+// The line pieces as the character walk reads them, one character at a time.
+bool walked_piece(ReminderInput& input, LinePiece& piece) {
+  const std::string_view text = input.content;
+  if (input.pos == text.size()) {
+    input.at_end = true;
+    return false;
+  }
+  const std::size_t start = input.pos;
+  int chars = 0;
+  LinePiece read;
+  std::size_t body_end = start;
+  while (true) {
+    if (chars == LINE_PIECE_CHARS) break;
+    if (input.pos == text.size()) {
+      input.at_end = true;
+      break;
+    }
+    const std::size_t terminator = line_end_length(text, input.pos);
+    if (terminator != 0) {
+      body_end = input.pos;
+      input.pos += terminator;
+      read.has_newline = true;
+      break;
+    }
+    input.pos += utf8_char_length(text, input.pos);
+    body_end = input.pos;
+    ++chars;
+  }
+  read.body = text.substr(start, body_end - start);
+  piece = read;
+  return true;
+}
+
+TEST(ReadLinePiece, AgreesWithTheCharacterWalkOnRandomText) {
+  const std::string alphabet[] = {"a", " ", "\n", "\r", "\r\n", "\x80", "\xBF", "\xC2", "\xC0", "\xE6", "\xF0",
+                                  "\xFF", "\xE6\x98\xA5", "\xC3\xA9", "\xF0\x9F\x98\x80", "\0"};
+  std::mt19937 random(20261222);
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    const int pieces = static_cast<int>(random() % 400);
+    const bool mostly_han = random() % 2 == 0;
+    const bool long_lines = random() % 2 == 0;  // line ends only now and then
+    for (int i = 0; i < pieces; ++i) {
+      std::size_t pick = random() % 40;
+      if (long_lines && pick >= 2 && pick <= 4 && random() % 50 != 0) pick = 39;
+      text += pick < 16 ? alphabet[pick] : mostly_han ? alphabet[12] : alphabet[0];
+    }
+    ReminderInput fast{text}, walked{text};
+    while (true) {
+      LinePiece a, b;
+      const bool got = read_line_piece(fast, a);
+      ASSERT_EQ(got, walked_piece(walked, b)) << round;
+      ASSERT_EQ(fast.pos, walked.pos) << round;
+      ASSERT_EQ(fast.at_end, walked.at_end) << round;
+      if (!got) break;
+      ASSERT_EQ(a.body, b.body) << round;
+      ASSERT_EQ(a.has_newline, b.has_newline) << round;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace lunarcal
