@@ -1,5 +1,6 @@
 #include "text/line_scan.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -14,10 +15,35 @@ namespace lunarcal {
 namespace {
 
 constexpr std::size_t BLOCK = 64;
+// Lines shorter than this need no count of their characters.
+constexpr int PLAIN_COUNT_FROM = 79;
+
+// The bytes before the first CR or LF of first[0, reach), or reach.
+std::size_t line_length(const unsigned char* first, std::size_t reach) {
+  std::size_t at = 0;
+#if defined(__SSE2__)
+  for (; at + 16 <= reach; at += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first + at));
+    const int ends = _mm_movemask_epi8(
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'))));
+    if (ends != 0) return at + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(ends)));
+  }
+#endif
+  for (; at < reach; ++at)
+    if (first[at] == '\n' || first[at] == '\r') return at;
+  return reach;
+}
+
+// The set bits of `bits`, without a call where the processor has no count.
+int bit_count(std::uint64_t bits) {
+  bits = bits - ((bits >> 1) & 0x5555555555555555ULL);
+  bits = (bits & 0x3333333333333333ULL) + ((bits >> 2) & 0x3333333333333333ULL);
+  bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+  return static_cast<int>((bits * 0x0101010101010101ULL) >> 56);
+}
 
 // One bit a byte of a block of 64, for the kinds of byte the scan looks for.
 struct BlockBits {
-  std::uint64_t line_end = 0;      // CR or LF
   std::uint64_t continuation = 0;  // 10xxxxxx
   std::uint64_t lead_2 = 0;        // 11xxxxxx: a continuation byte must follow
   std::uint64_t lead_3 = 0;        // 111xxxxx: and a second one
@@ -34,10 +60,9 @@ std::uint64_t bits_of(__m128i a, __m128i b, __m128i c, __m128i d) {
 }
 
 BlockBits block_bits(const unsigned char* block) {
-  __m128i lf[4], top2[4], top3[4], top4[4], bad[4], cont[4];
+  __m128i top2[4], top3[4], top4[4], bad[4], cont[4];
   for (int i = 0; i < 4; ++i) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * i));
-    lf[i] = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')));
     cont[i] = _mm_cmpeq_epi8(_mm_and_si128(bytes, _mm_set1_epi8(static_cast<char>(0xC0))),
                              _mm_set1_epi8(static_cast<char>(0x80)));
     top2[i] = _mm_cmpeq_epi8(_mm_and_si128(bytes, _mm_set1_epi8(static_cast<char>(0xC0))),
@@ -51,9 +76,9 @@ BlockBits block_bits(const unsigned char* block) {
                                          _mm_set1_epi8(static_cast<char>(0xC0)));
     bad[i] = _mm_or_si128(high, c0_c1);
   }
-  return BlockBits{bits_of(lf[0], lf[1], lf[2], lf[3]),       bits_of(cont[0], cont[1], cont[2], cont[3]),
-                   bits_of(top2[0], top2[1], top2[2], top2[3]), bits_of(top3[0], top3[1], top3[2], top3[3]),
-                   bits_of(top4[0], top4[1], top4[2], top4[3]), bits_of(bad[0], bad[1], bad[2], bad[3])};
+  return BlockBits{bits_of(cont[0], cont[1], cont[2], cont[3]), bits_of(top2[0], top2[1], top2[2], top2[3]),
+                   bits_of(top3[0], top3[1], top3[2], top3[3]), bits_of(top4[0], top4[1], top4[2], top4[3]),
+                   bits_of(bad[0], bad[1], bad[2], bad[3])};
 }
 #else
 BlockBits block_bits(const unsigned char* block) {
@@ -61,7 +86,6 @@ BlockBits block_bits(const unsigned char* block) {
   for (std::size_t i = 0; i < BLOCK; ++i) {
     const unsigned char b = block[i];
     const std::uint64_t bit = std::uint64_t{1} << i;
-    if (b == '\n' || b == '\r') bits.line_end |= bit;
     if ((b & 0xC0) == 0x80) bits.continuation |= bit;
     if ((b & 0xC0) == 0xC0) bits.lead_2 |= bit;
     if ((b & 0xE0) == 0xE0) bits.lead_3 |= bit;
@@ -77,12 +101,18 @@ BlockBits block_bits(const unsigned char* block) {
 LineScan scan_line(std::string_view text, std::size_t start, std::size_t reach) {
   const auto* const first = reinterpret_cast<const unsigned char*>(text.data() + start);
   LineScan scan;
+  scan.length = line_length(first, reach);
+  scan.line_ends = scan.length < reach;
+  if (scan.length < static_cast<std::size_t>(PLAIN_COUNT_FROM)) {  // short lines need no count
+    scan.characters = -1;
+    return scan;
+  }
   bool plain = true;
   int characters = 0;
   // The continuation bytes that leads near the end of the last block call for.
   std::uint64_t wanted_carry = 0;
-  for (std::size_t at = 0; at < reach; at += BLOCK) {
-    const std::size_t size = reach - at < BLOCK ? reach - at : BLOCK;
+  for (std::size_t at = 0; at < scan.length; at += BLOCK) {
+    const std::size_t size = std::min(scan.length - at, BLOCK);
     unsigned char tail[BLOCK];
     const unsigned char* block = first + at;
     if (size < BLOCK) {  // never read past the text
@@ -91,27 +121,16 @@ LineScan scan_line(std::string_view text, std::size_t start, std::size_t reach) 
       block = tail;
     }
     const BlockBits bits = block_bits(block);
-    std::uint64_t inside = size == BLOCK ? ~std::uint64_t{0} : (std::uint64_t{1} << size) - 1;
-    if (const std::uint64_t ends = bits.line_end & inside; ends != 0) {
-      const int end = std::countr_zero(ends);
-      inside = end == 0 ? 0 : (std::uint64_t{1} << end) - 1;
-      scan.length = at + static_cast<std::size_t>(end);
-      scan.line_ends = true;
-    } else {
-      scan.length = at + size;
-    }
+    const std::uint64_t inside = size == BLOCK ? ~std::uint64_t{0} : (std::uint64_t{1} << size) - 1;
     // A continuation byte stands exactly where a lead of the line calls for one.
     const std::uint64_t lead_2 = bits.lead_2 & inside, lead_3 = bits.lead_3 & inside, lead_4 = bits.lead_4 & inside;
     const std::uint64_t wanted = lead_2 << 1 | lead_3 << 2 | lead_4 << 3 | wanted_carry;
     wanted_carry = lead_2 >> 63 | lead_3 >> 62 | lead_4 >> 61;
-    const std::uint64_t beyond = ~inside;
-    if ((bits.invalid & inside) != 0 || ((bits.continuation ^ wanted) & inside) != 0 || (wanted & beyond) != 0 ||
-        (scan.line_ends && wanted_carry != 0))
+    if ((bits.invalid & inside) != 0 || ((bits.continuation ^ wanted) & inside) != 0 || (wanted & ~inside) != 0)
       plain = false;
-    characters += std::popcount(inside & ~bits.continuation);
-    if (scan.line_ends) break;
+    characters += bit_count(inside & ~bits.continuation);
   }
-  if (!scan.line_ends && wanted_carry != 0) plain = false;  // a sequence runs on past what was looked at
+  if (wanted_carry != 0) plain = false;  // a sequence runs on past the line
   scan.characters = plain ? characters : -1;
   return scan;
 }

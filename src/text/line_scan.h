@@ -10,10 +10,11 @@ namespace lunarcal {
 struct LineScan {
   std::size_t length = 0;   // bytes up to the first CR or LF, or all that were looked at
   bool line_ends = false;   // a CR or LF was found
-  // The characters of those bytes when every one of them is ASCII or part of
-  // a whole UTF-8 sequence (each sequence one character, as utf8_char_length
-  // walks them); -1 where some byte would be walked as a character of its
-  // own, so that only a walk can tell.
+  // For a line of 79 bytes or more, the characters of those bytes when every
+  // one of them is ASCII or part of a whole UTF-8 sequence (each sequence one
+  // character, as utf8_char_length walks them); -1 where some byte would be
+  // walked as a character of its own, so that only a walk can tell, and for
+  // a shorter line.
   int characters = -1;
 };
 

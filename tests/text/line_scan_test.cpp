@@ -37,11 +37,18 @@ TEST(ScanLine, FindsTheLineEndAndCountsPlainCharacters) {
       {"\xFF\n", 1, true, -1},
       {"\xF0\x9F\x98\x80 ok\n", 7, true, 4},
   };
-  for (const Case& c : cases) {
-    const LineScan scan = scan_line(c.text, 0, c.text.size());
-    EXPECT_EQ(scan.length, c.length) << c.text;
-    EXPECT_EQ(scan.line_ends, c.line_ends) << c.text;
-    EXPECT_EQ(scan.characters, c.characters) << c.text;
+  // Each case also behind plain text that moves it across the blocks; lines
+  // under 79 bytes get no count.
+  for (const std::size_t pad : {0u, 1u, 61u, 79u, 130u}) {
+    for (const Case& c : cases) {
+      const std::string text = std::string(pad, 'p') + c.text;
+      const LineScan scan = scan_line(text, 0, text.size());
+      const std::size_t length = pad + c.length;
+      EXPECT_EQ(scan.length, length) << pad << " " << c.text;
+      EXPECT_EQ(scan.line_ends, c.line_ends) << pad << " " << c.text;
+      const int characters = length < 79 || c.characters < 0 ? -1 : static_cast<int>(pad) + c.characters;
+      EXPECT_EQ(scan.characters, characters) << pad << " " << c.text;
+    }
   }
 }
 
