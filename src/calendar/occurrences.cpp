@@ -31,6 +31,10 @@ ReportedDayCalendar reported_day_calendar(const SolarDate& date) {
   ReportedDayCalendar calendar;
   calendar.date = date;
   calendar.offset = lunar_day_offset(date);
+  for (int back = 0; back < 2 && date.year - back >= EPOCH_YEAR; ++back)
+    for (int month = 1; month <= 12; ++month)
+      calendar.month_starts[back][month - 1] = lunar_day_offset(
+          SolarDate{static_cast<std::int16_t>(date.year - back), static_cast<std::int16_t>(month), 1});
   if (!in_lunar_table(calendar.offset)) return calendar;
   // The year walk of the lunar conversion, keeping the year's first day.
   int year_index = 0;
@@ -89,9 +93,7 @@ std::optional<int> days_since(const ReportedDayCalendar& calendar, int month, in
   if (month < 1 || month > 12) return std::nullopt;
   for (int year = calendar.date.year; year >= calendar.date.year - 1; --year) {
     if (day < 1 || day > month_days(year, month) || year < EPOCH_YEAR) return std::nullopt;
-    const LunarDayOffset then =
-        lunar_day_offset(SolarDate{static_cast<std::int16_t>(year), static_cast<std::int16_t>(month),
-                                   static_cast<std::int16_t>(day)});
+    const LunarDayOffset then = calendar.month_starts[calendar.date.year - year][month - 1] + (day - 1);
     if (then <= calendar.offset) return calendar.offset - then;
   }
   return std::nullopt;

@@ -28,6 +28,10 @@ struct ReportedDayCalendar {
   int slot = 0;  // the month of the day in its lunar year, in calendar order
   // The lunar year of the day and the year after it.
   std::array<LunarYearMonths, 2> years{};
+  // The offsets of the first days of the twelve months of the day's
+  // Gregorian year and of the year before it, so that a record's day is
+  // placed without a calendar walk.
+  std::array<std::array<LunarDayOffset, 12>, 2> month_starts{};
 };
 
 // Works out the lunar months around `date`. Preconditions: has_day_number(date).

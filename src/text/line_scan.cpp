@@ -115,7 +115,7 @@ LineScan scan_line(std::string_view text, std::size_t start, std::size_t reach) 
     const std::size_t size = std::min(scan.length - at, BLOCK);
     unsigned char tail[BLOCK];
     const unsigned char* block = first + at;
-    if (size < BLOCK) {  // never read past the text
+    if (start + at + BLOCK > text.size()) {  // never read past the text; bytes past the line are masked
       std::memset(tail, 0, BLOCK);
       std::memcpy(tail, block, size);
       block = tail;

@@ -5,6 +5,10 @@
 namespace lunarcal {
 
 std::string visible_text(std::string_view text) {
+  // Printable ASCII, the most of every reminder file, shows as it is.
+  bool printable = true;
+  for (const char ch : text) printable &= ch >= 0x20 && ch < 0x7F;
+  if (printable) return std::string(text);
   std::string shown;
   shown.reserve(text.size());
   for (std::size_t pos = 0; pos < text.size();) {
