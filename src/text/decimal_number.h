@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string_view>
 
 namespace lunarcal {
@@ -14,16 +15,35 @@ struct DecimalScan {
   bool has_digits = false;
 };
 
-// Scans a number that starts at text[pos] (no blanks are skipped).
-DecimalScan scan_decimal(std::string_view text, std::size_t pos);
+// Scans a number that starts at text[pos] (no blanks are skipped). Inline:
+// the reading of the reminder file scans two numbers a record.
+inline DecimalScan scan_decimal(std::string_view text, std::size_t pos) {
+  DecimalScan scan;
+  bool negative = false;
+  if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+    negative = text[pos] == '-';
+    ++pos;
+  }
+  constexpr long LIMIT = 1L << 16;  // past any 16-bit value: stop growing
+  long magnitude = 0;
+  while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
+    scan.has_digits = true;
+    if (magnitude < LIMIT) magnitude = magnitude * 10 + (text[pos] - '0');
+    ++pos;
+  }
+  const long value = negative ? -magnitude : magnitude;
+  constexpr long LOW = std::numeric_limits<std::int16_t>::min();
+  constexpr long HIGH = std::numeric_limits<std::int16_t>::max();
+  scan.value = static_cast<std::int16_t>(value < LOW ? LOW : value > HIGH ? HIGH : value);
+  scan.end = pos;
+  return scan;
+}
 
 // The number value of a text: leading blanks skipped, then a sign and digits.
 std::int16_t decimal_value(std::string_view text);
 
 // The blanks of the C locale: space, tab, newline, vertical tab, form feed and
 // carriage return.
-constexpr bool is_blank(char ch) {
-  return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\v' || ch == '\f' || ch == '\r';
-}
+constexpr bool is_blank(char ch) { return ch == ' ' || (ch >= '\t' && ch <= '\r'); }
 
 }  // namespace lunarcal
