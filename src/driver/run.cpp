@@ -140,7 +140,8 @@ int run_lunarcal(const std::vector<std::string_view>& args, const ClockReading& 
     }
     if (!selection.list.entries.empty()) {
       if (plain_text) {
-        print_plain(console, "\a" + reminder_listing(selection.list, date.month, date.day));
+        print_plain(console, "\a");  // apart: the listing of a large file is not copied for it
+        print_plain(console, reminder_listing(selection.list, date.month, date.day));
       } else {
         show_reminder_box(console, selection.list, BOX_FIRST_COLOUR, date.month, date.day);
         // A terminal too small for the box cuts it: the reminders follow in full.

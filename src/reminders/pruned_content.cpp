@@ -26,9 +26,10 @@ ByteRange removed_range(std::string_view content, const RecordSpan& span) {
   const bool starts_line = blanks_from == 0 || is_line_end_byte(content[blanks_from - 1]);
   const std::size_t line_end = line_end_before(content, span.end);
   const bool ends_line = span.end == content.size() || line_end != 0;
-  if (starts_line) return ByteRange{blanks_from, span.end};  // with its blanks and lines
+  const auto from = static_cast<FileOffset>(blanks_from);
+  if (starts_line) return ByteRange{from, span.end};  // with its blanks and lines
   // Text before the record stays on its line, and so does that line's end.
-  if (ends_line) return ByteRange{blanks_from, span.end - line_end};
+  if (ends_line) return ByteRange{from, static_cast<FileOffset>(span.end - line_end)};
   // The rest of a cut message's line stays too: a blank keeps it apart.
   return ByteRange{span.begin, span.end};
 }
@@ -44,12 +45,13 @@ std::vector<ByteRange> kept_ranges(std::string_view content, const std::vector<R
   // A record whose long message was cut may share its line with records read
   // from the cut, so removed ranges may overlap.
   std::vector<ByteRange> kept;
-  std::size_t from = 0;
+  kept.reserve(removed.size() + 1);
+  FileOffset from = 0;
   for (const ByteRange& range : removed) {
     if (range.begin > from) kept.push_back(ByteRange{from, range.begin});
     from = std::max(from, range.end);
   }
-  if (from < content.size()) kept.push_back(ByteRange{from, content.size()});
+  if (from < content.size()) kept.push_back(ByteRange{from, static_cast<FileOffset>(content.size())});
   return kept;
 }
 

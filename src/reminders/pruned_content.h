@@ -13,8 +13,8 @@ namespace lunarcal {
 
 // A part of the content, in bytes: [begin, end).
 struct ByteRange {
-  std::size_t begin = 0;
-  std::size_t end = 0;
+  FileOffset begin = 0;
+  FileOffset end = 0;
   friend bool operator==(const ByteRange&, const ByteRange&) = default;
 };
 

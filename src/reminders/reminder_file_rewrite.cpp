@@ -6,11 +6,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <span>
+#include <utility>
 
 #include "io/content_fingerprint.h"
 #include "io/descriptor_io.h"
@@ -246,10 +249,13 @@ void settle_leftovers(const std::string& target, const std::string& backup_path)
 bool write_replacement(ReplacementFile& file, const struct stat& like, int like_fd, std::string_view original,
                        const std::vector<ByteRange>& kept) {
   if (!file.create(like, like_fd)) return false;
-  std::vector<std::string_view> pieces;
-  pieces.reserve(kept.size());
-  for (const ByteRange& range : kept) pieces.push_back(original.substr(range.begin, range.end - range.begin));
-  return file.write_all(pieces) && file.finish();
+  std::array<std::string_view, 1024> batch;  // many ranges to a system call, no list of them all
+  std::size_t count = 0;
+  for (const ByteRange& range : kept) {
+    batch[count++] = original.substr(range.begin, range.end - range.begin);
+    if (count == batch.size() && !file.write_all(std::span(batch.data(), std::exchange(count, 0)))) return false;
+  }
+  return file.write_all(std::span(batch.data(), count)) && file.finish();
 }
 
 }  // namespace
@@ -291,7 +297,7 @@ std::optional<std::string> prune_reminder_file(const std::string& path, const st
   // the check.
   ReplacementFile backup(backup_path);
   const auto copy_backup_and_check = [&]() -> std::optional<std::string> {
-    if (!write_replacement(backup, info, locked.fd(), original, {ByteRange{0, original.size()}}))
+    if (!write_replacement(backup, info, locked.fd(), original, {ByteRange{0, static_cast<FileOffset>(original.size())}}))
       return warning_line(backup.error());
     const std::optional<bool> still = unchanged_since(target, locked, info, compared_at, original, stamp);
     if (!still) return warning_line(reason("cannot read " + path));

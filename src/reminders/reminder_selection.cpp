@@ -292,7 +292,8 @@ class ReminderReader {
     // Settings numbers that stopped at this record would read on into what follows it.
     const bool first_word = word.start == first_word_start_ && file_number_ == 0;
     result_.done.push_back(
-        OneTimeRecord{RecordSpan{word.start, 0, word_read_from_}, file_number_, false,
+        OneTimeRecord{RecordSpan{static_cast<FileOffset>(word.start), 0, static_cast<FileOffset>(word_read_from_)},
+                      static_cast<std::uint16_t>(file_number_), false,
                       first_word && input_->settings_cut_short});
     candidate_.kind_or_month = decimal_value(word.text.substr(1));
     bool expired = false;

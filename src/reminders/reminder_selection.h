@@ -37,10 +37,14 @@ struct ReminderList {
 // Where a record stands in its file: from its key word to the end of its
 // message, in bytes, and where the blanks that the reading skipped before
 // its key word begin (blanks before those belong to what was read earlier).
+// A position in a reminder file, which holds at most 1 GiB: four bytes keep
+// the records of a file of millions of them small.
+using FileOffset = std::uint32_t;
+
 struct RecordSpan {
-  std::size_t begin = 0;
-  std::size_t end = 0;
-  std::size_t skipped_from = 0;
+  FileOffset begin = 0;
+  FileOffset end = 0;
+  FileOffset skipped_from = 0;
   friend bool operator==(const RecordSpan&, const RecordSpan&) = default;
 };
 
@@ -49,7 +53,7 @@ struct RecordSpan {
 // and the reading found nothing in the rest of its line, to that line's end.
 struct OneTimeRecord {
   RecordSpan span;
-  int file = 0;          // 0: the reminder file; n: the n-th file included
+  std::uint16_t file = 0;  // 0: the reminder file; n: the n-th file included
   bool expired = false;  // its day has passed
   // A later record took its day or lead days because its own were missing,
   // so removing it would change how the file reads.
