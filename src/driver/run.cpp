@@ -128,6 +128,8 @@ int run_lunarcal(const std::vector<std::string_view>& args, const ClockReading& 
   if (!summary) return print_fatal_message(console, LUNAR_OUT_OF_RANGE);
 
   ReminderSelection selection;
+  std::vector<ByteRange> kept;
+  bool any_expired = false;
   if (reminder_file) {
     selection = select_reminders(files, ReminderFileRef{reminder_file->input, reminder_file->identity, reminder_path},
                                  ReportDay{date, summary->weekday});
@@ -138,6 +140,14 @@ int run_lunarcal(const std::vector<std::string_view>& args, const ClockReading& 
         print_stdout(console, selection.fatal->text);
       return 1;
     }
+    // What a pruning keeps, worked out while the content is as it was read:
+    // a large file's own pages could change while the box waits. Their
+    // memory goes back as it is passed.
+    const FileBytes& content = reminder_file->input.content;
+    const std::vector<RecordSpan> expired = expired_records(selection.done);
+    any_expired = !expired.empty();
+    kept = kept_ranges(content, expired, [&content](std::size_t before) { content.release_pages(0, before); });
+    content.release_pages(0, content.size());
     if (!selection.list.entries.empty()) {
       if (plain_text) {
         print_plain(console, "\a");  // apart: the listing of a large file is not copied for it
@@ -164,11 +174,9 @@ int run_lunarcal(const std::vector<std::string_view>& args, const ClockReading& 
   check_interrupted(console);  // a run ended by a signal prunes nothing
 
   if (!reminder_file) return 0;
-  const std::vector<RecordSpan> expired = expired_records(selection.done);
-  if (!expired.empty()) {
-    const std::string_view content = reminder_file->input.content;
+  if (any_expired) {
     const std::optional<std::string> warning =
-        prune_reminder_file(reminder_path, backup_path, content, kept_ranges(content, expired), reminder_file->stamp);
+        prune_reminder_file(reminder_path, backup_path, reminder_file->input.content, kept, reminder_file->stamp);
     if (warning) {
       print_stderr(console, *warning);
       hide_reminder_file(reminder_path, backup_path);

@@ -1,6 +1,7 @@
 #include "io/file_bytes.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -73,15 +74,27 @@ void FileBytes::reserve(std::size_t capacity) {
 
 std::optional<FileBytes> FileBytes::map_file(int fd, std::size_t size) {
   if (size == 0) return std::nullopt;
-  // Faulted in at once: the reading walks every page.
-  void* memory = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+  // Faulted in as the reading goes, front to back, so that release_pages()
+  // keeps little of a large file in memory at a time.
+  void* memory = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
   if (memory == MAP_FAILED) return std::nullopt;
   madvise(memory, size, MADV_SEQUENTIAL);
+  madvise(memory, size, MADV_WILLNEED);
   FileBytes bytes;
   bytes.data_ = static_cast<char*>(memory);
   bytes.size_ = bytes.capacity_ = size;
   bytes.memory_ = Memory::file_mapping;
   return bytes;
+}
+
+void FileBytes::release_pages(std::size_t begin, std::size_t end) const {
+  if (memory_ != Memory::file_mapping) return;
+  static const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  const std::size_t first = (begin + page - 1) / page * page;
+  const std::size_t last = std::min(end, size_) / page * page;
+  // The pages of a private mapping that were never written hold the file's
+  // bytes: dropped, they are read again from the file, unchanged.
+  if (first < last) madvise(data_ + first, last - first, MADV_DONTNEED);
 }
 
 }  // namespace lunarcal

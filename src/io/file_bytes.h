@@ -49,6 +49,12 @@ class FileBytes {
   bool starts_with(std::string_view prefix) const { return view().starts_with(prefix); }
   friend bool operator==(const FileBytes& bytes, std::string_view text) { return bytes.view() == text; }
 
+  // For a mapped file: lets the system take back the memory of the bytes
+  // [begin, end) (the whole pages among them), which come back from the file
+  // where they are looked at again, so that going through a large file front
+  // to back holds little of it at a time. Does nothing for other memory.
+  void release_pages(std::size_t begin, std::size_t end) const;
+
  private:
   void release();
 

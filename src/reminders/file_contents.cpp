@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 #include <new>
@@ -52,6 +53,19 @@ bool read_whole(int fd, std::size_t size, FileBytes& bytes) {
     if (n == 0) return true;
     bytes.add_to_size(static_cast<std::size_t>(n));
   }
+}
+
+// The fingerprint of `bytes`, giving back the memory of a mapped file's pages
+// as it goes.
+std::uint64_t fingerprint_of(const FileBytes& bytes) {
+  constexpr std::size_t STEP = 8 << 20;
+  FingerprintState state;
+  for (std::size_t at = 0; at < bytes.size(); at += STEP) {
+    const std::size_t until = std::min(bytes.size(), at + STEP);
+    add_to_fingerprint(state, bytes.view().substr(at, until - at));
+    bytes.release_pages(at, until);
+  }
+  return fingerprint_value(state);
 }
 
 }  // namespace
@@ -107,7 +121,7 @@ std::optional<FileContents> read_file_contents(const std::string& path) {
     if (mapped || read_whole(fd, size, contents.bytes)) {
       FileStamp stamp{contents.identity, info.st_size, info.st_mtim, info.st_ctim, read_at, std::nullopt};
       if (info.st_mtim.tv_sec + MTIME_TRUSTED_AFTER_SECONDS >= read_at.tv_sec)
-        stamp.fingerprint = content_fingerprint(contents.bytes);
+        stamp.fingerprint = fingerprint_of(contents.bytes);
       contents.stamp = stamp;
       result = std::move(contents);
     }

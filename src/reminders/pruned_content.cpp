@@ -36,10 +36,15 @@ ByteRange removed_range(std::string_view content, const RecordSpan& span) {
 
 }  // namespace
 
-std::vector<ByteRange> kept_ranges(std::string_view content, const std::vector<RecordSpan>& expired_records) {
+std::vector<ByteRange> kept_ranges(std::string_view content, const std::vector<RecordSpan>& expired_records,
+                                   const std::function<void(std::size_t)>& passed) {
+  constexpr std::size_t TELL_EVERY = 4096;  // records
   std::vector<ByteRange> removed;
   removed.reserve(expired_records.size());
-  for (const RecordSpan& span : expired_records) removed.push_back(removed_range(content, span));
+  for (const RecordSpan& span : expired_records) {
+    removed.push_back(removed_range(content, span));
+    if (passed && removed.size() % TELL_EVERY == 0) passed(removed.back().begin);
+  }
   const auto by_begin = [](const ByteRange& a, const ByteRange& b) { return a.begin < b.begin; };
   if (!std::is_sorted(removed.begin(), removed.end(), by_begin)) std::sort(removed.begin(), removed.end(), by_begin);
   // A record whose long message was cut may share its line with records read

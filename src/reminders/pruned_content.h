@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,8 +24,11 @@ struct ByteRange {
 // end of its span (see OneTimeRecord). A record alone on its lines goes with
 // them, its leading blanks and line end included; text before the key word on
 // its line stays, and so does that line's end. Line ends are LF, CR LF or a
-// lone CR; kept bytes stay as they were.
-std::vector<ByteRange> kept_ranges(std::string_view content, const std::vector<RecordSpan>& expired_records);
+// lone CR; kept bytes stay as they were. The records are looked at in their
+// order; `passed(pos)`, where given, hears now and then that the bytes before
+// pos will not be looked at again.
+std::vector<ByteRange> kept_ranges(std::string_view content, const std::vector<RecordSpan>& expired_records,
+                                   const std::function<void(std::size_t)>& passed = {});
 
 // The bytes of `ranges` of `content`, one after the other.
 std::string joined_ranges(std::string_view content, const std::vector<ByteRange>& ranges);

@@ -19,6 +19,7 @@
 #include "io/descriptor_io.h"
 #include "reminders/file_contents.h"
 #include "reminders/file_attributes.h"
+#include "reminders/range_copy.h"
 #include "reminders/replacement_file.h"
 #include "text/visible_text.h"
 
@@ -142,30 +143,21 @@ std::optional<bool> unchanged_since(const std::string& target, const LockedFile&
   return holds_what_was_read(locked.fd(), content, stamp);
 }
 
-// Writes `kept` of `original` over the file itself, for a file with other
-// hard links that must go on seeing it.
-bool rewrite_in_place(const std::string& target, std::string_view original, const std::vector<ByteRange>& kept,
+// Writes the `kept` ranges of the file open as `source` over the file
+// itself, for a file with other hard links that must go on seeing it. Each
+// byte is written no later in the file than it was read from.
+bool rewrite_in_place(const std::string& target, int source, const std::vector<ByteRange>& kept,
                       std::string& error) {
   const int fd = open(target.c_str(), O_WRONLY | O_CLOEXEC);
   if (fd < 0) {
     error = reason("cannot write " + target);
     return false;
   }
-  bool done = true;
   off_t size = 0;
-  for (const ByteRange& range : kept) {
-    std::string_view bytes = original.substr(range.begin, range.end - range.begin);
-    while (done && !bytes.empty()) {
-      const ssize_t n = pwrite(fd, bytes.data(), bytes.size(), size);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        done = false;
-        break;
-      }
-      bytes.remove_prefix(static_cast<std::size_t>(n));
-      size += n;
-    }
-  }
+  bool done = copy_ranges(source, kept, [&](std::span<const std::string_view> pieces) {
+    for (const std::string_view piece : pieces) size += static_cast<off_t>(piece.size());
+    return write_all(fd, pieces);
+  });
   done = done && ftruncate(fd, size) == 0 && fsync(fd) == 0;
   if (!done) error = reason("cannot write " + target);
   if (close(fd) != 0 && done) {
@@ -244,18 +236,19 @@ void settle_leftovers(const std::string& target, const std::string& backup_path)
     unlink(link_name.c_str());
 }
 
-// Writes `kept` of `original` as one ReplacementFile, finished but not yet
-// in place.
-bool write_replacement(ReplacementFile& file, const struct stat& like, int like_fd, std::string_view original,
-                       const std::vector<ByteRange>& kept) {
-  if (!file.create(like, like_fd)) return false;
-  std::array<std::string_view, 1024> batch;  // many ranges to a system call, no list of them all
-  std::size_t count = 0;
-  for (const ByteRange& range : kept) {
-    batch[count++] = original.substr(range.begin, range.end - range.begin);
-    if (count == batch.size() && !file.write_all(std::span(batch.data(), std::exchange(count, 0)))) return false;
-  }
-  return file.write_all(std::span(batch.data(), count)) && file.finish();
+// Writes the `kept` ranges of the file open as `source` as one
+// ReplacementFile, finished but not yet in place; empty, or the warning.
+std::optional<std::string> write_replacement(ReplacementFile& file, const struct stat& like, int source,
+                                             const std::vector<ByteRange>& kept, const std::string& path) {
+  if (!file.create(like, source)) return warning_line(file.error());
+  bool write_failed = false;
+  const bool copied = copy_ranges(source, kept, [&](std::span<const std::string_view> pieces) {
+    write_failed = !file.write_all(pieces);
+    return !write_failed;
+  });
+  if (!copied) return warning_line(write_failed ? file.error() : reason("cannot read " + path));
+  if (!file.finish()) return warning_line(file.error());
+  return std::nullopt;
 }
 
 }  // namespace
@@ -285,11 +278,13 @@ std::optional<std::string> prune_reminder_file(const std::string& path, const st
 
   // What a killed run left is ours to settle while we hold the lock.
   settle_leftovers(target, backup_path);
+  const std::vector<ByteRange> whole{ByteRange{0, static_cast<FileOffset>(original.size())}};
 
   const bool in_place = info.st_nlink > 1;
   ReplacementFile new_file(target);
-  if (!in_place && !write_replacement(new_file, info, locked.fd(), original, kept))
-    return warning_line(new_file.error());
+  if (!in_place) {
+    if (const auto warning = write_replacement(new_file, info, locked.fd(), kept, path)) return warning;
+  }
   // The backup is the old file itself under a second name, where the file
   // system allows it: nothing to write. Else, and for a file written in
   // place, a copy in full. Each check that the file is unchanged comes after
@@ -297,8 +292,7 @@ std::optional<std::string> prune_reminder_file(const std::string& path, const st
   // the check.
   ReplacementFile backup(backup_path);
   const auto copy_backup_and_check = [&]() -> std::optional<std::string> {
-    if (!write_replacement(backup, info, locked.fd(), original, {ByteRange{0, static_cast<FileOffset>(original.size())}}))
-      return warning_line(backup.error());
+    if (const auto warning = write_replacement(backup, info, locked.fd(), whole, path)) return warning;
     const std::optional<bool> still = unchanged_since(target, locked, info, compared_at, original, stamp);
     if (!still) return warning_line(reason("cannot read " + path));
     if (!*still) return warning_line(path + " changed during the run; not pruned");
@@ -330,7 +324,7 @@ std::optional<std::string> prune_reminder_file(const std::string& path, const st
     if (!backup.commit()) return warning_line(backup.error());
     if (in_place) {
       std::string error;
-      if (!rewrite_in_place(target, original, kept, error)) return warning_line(error);
+      if (!rewrite_in_place(target, locked.fd(), kept, error)) return warning_line(error);
     } else if (!new_file.commit()) {
       return warning_line(new_file.error());
     }

@@ -26,6 +26,8 @@ inline constexpr int LOCK_WAIT_MS = 5000;
 //     that two runs take turns.
 //   - Nothing is written when the file changed since it was read, or when
 //     `path` and `backup_path` name one file.
+//   - The bytes are copied from the file itself once it is known to hold
+//     `original`, which may be the file's own pages and is only compared.
 //   - The backup and the new file are written and synced in full under
 //     temporary names, the file is checked once more, and both are renamed
 //     into place. A symbolic link stays a link (its target is rewritten); a

@@ -76,6 +76,7 @@ class ReminderReader {
       }
       handle(word);
       if (result_.fatal) break;
+      release_read_pages();
       if (!input_->at_end) {
         const bool read = next_word(word);
         // A word that runs into the end is left unread here, but read when
@@ -89,6 +90,15 @@ class ReminderReader {
   }
 
  private:
+  // Lets the system take back the memory of a large reminder file behind the
+  // reading; what is looked at there again comes back from the file.
+  void release_read_pages() {
+    constexpr std::size_t STEP = 8 << 20, KEPT_BEHIND = 1 << 20;
+    if (file_number_ != 0 || input_->pos < released_to_ + STEP + KEPT_BEHIND) return;
+    input_->content.release_pages(released_to_, input_->pos - KEPT_BEHIND);
+    released_to_ = input_->pos - KEPT_BEHIND;
+  }
+
   bool next_word(Word& word) {
     word_read_from_ = input_->pos;
     return read_word(*input_, word);
@@ -422,6 +432,7 @@ class ReminderReader {
   int last_expired_ = NO_RECORD;
   int cut_record_ = NO_RECORD;
   std::size_t cut_scanned_to_ = 0;
+  std::size_t released_to_ = 0;  // of the reminder file: the memory given back before here
   std::optional<RecordRead> record_;  // noted, waiting for its message
   ReminderSelection result_;
 };

@@ -1,6 +1,7 @@
 #include "driver/run.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <optional>
@@ -329,6 +330,32 @@ TEST(Run, IncludeErrorsEndTheRunBeforeTheReport) {
     EXPECT_EQ(read_file("calendar"), calendar);
     EXPECT_EQ(directory_listing(), "calendar");
   }
+}
+
+}  // namespace
+}  // namespace lunarcal
+
+namespace lunarcal {
+namespace {
+
+// A large reminder file is read as its own pages. An editor that saves it
+// shorter in place while the box waits takes those pages away: the run must
+// not touch them again, and prunes nothing.
+TEST(Run, ALargeFileSavedShorterWhileTheBoxWaitsIsNotPruned) {
+  TempDirectory dir;
+  std::string calendar = "14 0\nd6 10 0 Pay the bill\nM 15 0 Rent\n";
+  while (calendar.size() < (4u << 20)) calendar += "d6 1 0 an old one-time record, long expired\n";
+  write_file("calendar", calendar);
+  RunResult result{0, {}};
+  result.host.stdout_on_screen = true;
+  result.host.on_key = [] { ASSERT_EQ(truncate("calendar", 20), 0); };
+  Console console{TextConsole{}, result.host};
+  result.status = run_lunarcal({}, TYPICAL_CLOCK, console, DiskFileReader{});
+  EXPECT_GE(result.host.keys, 1);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.host.err, "lunarcal: calendar changed during the run; not pruned\n");
+  EXPECT_EQ(read_file("calendar"), calendar.substr(0, 20));
+  EXPECT_EQ(directory_listing(), "calendar");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // paints, and answers key reads at once.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ class RecordingHost : public ConsoleHost {
   void flow_text(std::string_view text, std::uint8_t) override { flowed += text; }
   void present(const TextConsole& console) override { last_presented = console; }
   void read_key() override {
+    if (on_key) on_key();
     ++keys;
     screens_at_keys.push_back(last_presented);
     events.push_back("key");
@@ -38,6 +40,7 @@ class RecordingHost : public ConsoleHost {
   bool stdout_on_screen = false;
   bool stdout_on_terminal = false;  // a terminal that the screen is not drawn on (TERM=dumb, --text)
   ColourMode colour = ColourMode::colour;
+  std::function<void()> on_key;  // what happens while a key is waited for
   std::string out;
   std::string err;
   std::string flowed;
