@@ -30,13 +30,13 @@ void fail(const char* what) {
 std::vector<lunarcal::ByteRange> removed_between(std::string_view content,
                                                  const std::vector<lunarcal::ByteRange>& kept) {
   std::vector<lunarcal::ByteRange> removed;
-  std::size_t from = 0;
+  lunarcal::FileOffset from = 0;
   for (const lunarcal::ByteRange& range : kept) {
     if (range.begin < from || range.end <= range.begin || range.end > content.size()) fail("kept ranges out of order");
     if (range.begin > from) removed.push_back({from, range.begin});
     from = range.end;
   }
-  if (from < content.size()) removed.push_back({from, content.size()});
+  if (from < content.size()) removed.push_back({from, static_cast<lunarcal::FileOffset>(content.size())});
   return removed;
 }
 
