@@ -48,6 +48,8 @@ row() {
   printf '.' >&2
 }
 
+echo "rm -f calendar.bak && cp calendar.source calendar && touch -d '1 hour ago' calendar && sync calendar" \
+  >"$work/restore.sh"
 mkdir -p "$work/sample"
 cp "$here/examples/calendar" "$work/sample/calendar.source"
 row "/bin/true" 0 "$work" 300 true /bin/true
@@ -67,7 +69,9 @@ for n in "${sizes[@]}"; do
   row "floor: write pruned bytes + fsync" "$n" "$dir/prune" "$runs" "rm -f out" \
     "dd if=pruned of=out bs=1M conv=fsync status=none"
   row "lunarcal read and select" "$n" "$dir" "$runs" true "$lunarcal --text 1995 6 15"
-  row "lunarcal prune 1 in 4" "$n" "$dir/prune" "$runs" "cp calendar.source calendar" \
+  # Each prune gets the file as a user has it: written long before (so its
+  # times tell it unchanged) and on disk, with no backup yet.
+  row "lunarcal prune 1 in 4" "$n" "$dir/prune" "$runs" "sh $work/restore.sh" \
     "$lunarcal --text 1995 6 15"
   if command -v remind >/dev/null; then
     row "remind" "$n" "$dir" "$runs" true "remind -q remind.txt 1995-06-15"

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstring>
 
 namespace lunarcal {
 namespace {
@@ -26,7 +27,10 @@ bool set_file_attribute(const std::string& path, FileAttribute attribute) {
     done = ioctl(fd, FAT_IOCTL_SET_ATTRIBUTES, &byte) == 0;
   } else {
     const char* text = attribute == FileAttribute::hidden ? "0x2" : "0x0";
-    done = fsetxattr(fd, "user.DOSATTRIB", text, 3, 0) == 0;
+    // A file that has the attribute already is left as it is: no write.
+    char now[8];
+    const ssize_t size = fgetxattr(fd, "user.DOSATTRIB", now, sizeof now);
+    done = (size == 3 && std::memcmp(now, text, 3) == 0) || fsetxattr(fd, "user.DOSATTRIB", text, 3, 0) == 0;
   }
   close(fd);
   return done;
