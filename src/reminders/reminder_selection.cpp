@@ -1,5 +1,6 @@
 #include "reminders/reminder_selection.h"
 
+#include <array>
 #include <cerrno>
 #include <memory>
 
@@ -59,7 +60,10 @@ class ReminderReader {
       : files_(files), input_(&reminder_file.input), input_path_(reminder_file.path), listing_(listing),
         month_(day.date.month), day_(day.date.day), weekday_(day.weekday) {
     chain_.push_back(reminder_file.identity);
-    if (has_day_number(day.date)) calendar_ = reported_day_calendar(day.date);
+    if (has_day_number(day.date)) {
+      calendar_ = reported_day_calendar(day.date);
+      expirable_months_ = months_within_expiry(*calendar_);
+    }
   }
 
   ReminderSelection read() {
@@ -148,6 +152,27 @@ class ReminderReader {
     result_.list.entries.push_back(std::move(entry));
   }
 
+  // Whether a record of `month`, not the reported one, can fall due across
+  // the month's end (the next month) or, one-time, have expired (a month
+  // with a day 1 to 31 days back). Records of the other months are skipped
+  // without reading their numbers.
+  bool may_fall_due_or_expire(int month, bool one_time) const {
+    if (!calendar_) return false;
+    if (month == calendar_->date.month % 12 + 1) return true;
+    return one_time && month >= 1 && month <= 12 && expirable_months_[static_cast<std::size_t>(month - 1)];
+  }
+
+  // The months with a day from 1 to MAX_DAYS_EXPIRED days before the reported one.
+  static std::array<bool, 12> months_within_expiry(const ReportedDayCalendar& calendar) {
+    std::array<bool, 12> months{};
+    for (int month = 1; month <= 12; ++month)
+      for (int day = 1; day <= 31 && !months[static_cast<std::size_t>(month - 1)]; ++day) {
+        const std::optional<int> days = days_since(calendar, month, day);
+        months[static_cast<std::size_t>(month - 1)] = days && *days >= 1 && *days <= MAX_DAYS_EXPIRED;
+      }
+    return months;
+  }
+
   // A dated or one-time record of the month after the reported one, due
   // within its lead days across the month's end. Without lead days of its
   // own it takes those in force, as any record does.
@@ -223,6 +248,7 @@ class ReminderReader {
       if (candidate_.kind_or_month != month_) {
         LinePiece piece;
         skip(piece);
+        if (!may_fall_due_or_expire(candidate_.kind_or_month, false)) return;
         const PieceNumbers numbers = numbers_in_piece(piece.body);
         if (due_next_month(numbers, candidate_.kind_or_month)) select_from_piece(piece, numbers, candidate_.kind_or_month);
         return;
@@ -314,8 +340,9 @@ class ReminderReader {
       // piece, so that the reading goes on as for any other month.
       LinePiece piece;
       const bool piece_cut = skip(piece);
-      const PieceNumbers numbers = numbers_in_piece(piece.body);
       const int month = candidate_.kind_or_month;
+      const PieceNumbers numbers =
+          may_fall_due_or_expire(month, true) ? numbers_in_piece(piece.body) : PieceNumbers{};
       if (due_next_month(numbers, month)) {
         select_from_piece(piece, numbers, month);
       } else if (calendar_ && numbers.day) {
@@ -416,6 +443,7 @@ class ReminderReader {
   const std::int16_t day_;
   const std::int16_t weekday_;
   std::optional<ReportedDayCalendar> calendar_;  // of the reported day, when it has one
+  std::array<bool, 12> expirable_months_{};      // months_within_expiry() of calendar_
   ReminderEntry candidate_;
   std::int16_t lead_days_ = 0;
   // The one-time records whose day and lead days are in force, if those

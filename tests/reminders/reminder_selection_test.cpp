@@ -198,6 +198,9 @@ TEST(SelectReminders, OneTimeRecordsExpireAcrossMonthEnds) {
       {"its own month, as before", "d1 1 0 x\n", {2027, 1, 20}, true},
       {"its own month, days to come", "d1 25 0 x\n", {2027, 1, 20}, false},
       {"January from March, across a short February", "d1 30 0 x\n", {2027, 3, 1}, true},
+      {"January from March, across a leap February", "d1 31 0 x\n", {2028, 3, 1}, true},
+      {"32 days back across a leap February", "d1 29 0 x\n", {2028, 3, 1}, false},
+      {"a month that is not near", "d4 1 0 x\n", {2027, 7, 15}, false},
       {"a day its month does not have", "d2 30 0 x\n", {2027, 3, 5}, false},
   };
   for (const Case& c : cases) {
