@@ -28,7 +28,7 @@ std::vector<RecordRead> month_records(const FileReader& files, const std::string
   ReminderInput input{std::move(file.contents->bytes)};
   std::int16_t hour_offset = 0, minute_offset = 0;
   read_settings_numbers(input, hour_offset, minute_offset);
-  const auto weekday = static_cast<std::int16_t>((lunar_day_offset(first_day) % 7 + 10) % 7);
+  const auto weekday = static_cast<std::int16_t>(weekday_of(first_day));
   ReminderSelection selection = select_reminders(files, ReminderFileRef{input, file.contents->identity, path},
                                                  ReportDay{first_day, weekday}, RecordListing::all);
   if (selection.fatal) failure = selection.fatal;

@@ -109,7 +109,7 @@ std::vector<PageDay> month_days_of(const MonthPageRequest& request) {
                          static_cast<std::int16_t>(d)};
     PageDay& day = days[static_cast<std::size_t>(d - 1)];
     day.lunar = lunar_day_info(reported_day_calendar(date));
-    day.weekday = static_cast<int>((lunar_day_offset(date) % 7 + 10) % 7);  // offset 0 was a Wednesday
+    day.weekday = weekday_of(date);
     if (!day.lunar.leap_month)
       day.festival = festival_name(request.language, day.lunar.month, day.lunar.day, day.lunar.month_length);
   }
@@ -118,11 +118,16 @@ std::vector<PageDay> month_days_of(const MonthPageRequest& request) {
   return days;
 }
 
+// The column of the month's first day: 0 for the first weekday of a row.
+int column_of_first_day(const std::vector<PageDay>& days, const MonthPageRequest& request) {
+  return (days[0].weekday - (request.monday_first ? 1 : 0) + 7) % 7;
+}
+
 // The two lines of one week: the days with their marks, and the lunar days.
 void add_week(std::vector<PageLine>& lines, const std::vector<PageDay>& days, int first_day,
               const MonthPageRequest& request) {
   PageLine numbers, lunar;
-  const int first_column = (days[0].weekday - (request.monday_first ? 1 : 0) + 7) % 7;
+  const int first_column = column_of_first_day(days, request);
   for (int column = 0; column < 7; ++column) {
     const int d = first_day + column - (first_day == 1 ? first_column : 0);
     if ((first_day == 1 && column < first_column) || d > static_cast<int>(days.size())) {
@@ -180,7 +185,7 @@ std::vector<PageLine> month_page(const MonthPageRequest& request) {
     heading.push_back({padded("  " + std::string(weekday_heading(request.language, (column + (request.monday_first ? 1 : 0)) % 7)),
                               CELL_COLUMNS)});
   lines.push_back(heading);
-  const int first_column = (days[0].weekday - (request.monday_first ? 1 : 0) + 7) % 7;
+  const int first_column = column_of_first_day(days, request);
   for (int first_day = 1; first_day <= static_cast<int>(days.size());
        first_day += first_day == 1 ? 7 - first_column : 7)
     add_week(lines, days, first_day, request);

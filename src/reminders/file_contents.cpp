@@ -55,6 +55,20 @@ bool read_whole(int fd, std::size_t size, FileBytes& bytes) {
   }
 }
 
+// Reads the open file from its start piece by piece, handing each to `take`,
+// which returns false to stop; false when the file cannot be read.
+template <typename Take>
+bool read_pieces(int fd, Take take) {
+  char buffer[1 << 16];
+  for (off_t at = 0;;) {
+    const ssize_t n = pread(fd, buffer, sizeof buffer, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0 || !take(std::string_view(buffer, static_cast<std::size_t>(n)))) return true;
+    at += n;
+  }
+}
+
 // The fingerprint of `bytes`, giving back the memory of a mapped file's pages
 // as it goes.
 std::uint64_t fingerprint_of(const FileBytes& bytes) {
@@ -70,31 +84,34 @@ std::uint64_t fingerprint_of(const FileBytes& bytes) {
 
 }  // namespace
 
+std::optional<bool> file_holds(int fd, std::string_view expected) {
+  std::size_t compared = 0;
+  bool same = true;
+  const bool read = read_pieces(fd, [&](std::string_view piece) {
+    same = compared + piece.size() <= expected.size() && expected.substr(compared, piece.size()) == piece;
+    compared += piece.size();
+    return same;
+  });
+  if (!read) return std::nullopt;
+  return same && compared == expected.size();
+}
+
 std::optional<bool> file_holds(const std::string& path, std::string_view expected) {
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
-  std::optional<bool> same = true;
-  char buffer[1 << 16];
-  std::size_t compared = 0;
-  while (true) {
-    const ssize_t n = read_retrying(fd, buffer, sizeof buffer);
-    if (n < 0) {
-      same = std::nullopt;
-      break;
-    }
-    if (n == 0) {
-      same = compared == expected.size();
-      break;
-    }
-    const auto length = static_cast<std::size_t>(n);
-    if (compared + length > expected.size() || expected.compare(compared, length, std::string_view(buffer, length)) != 0) {
-      same = false;
-      break;
-    }
-    compared += length;
-  }
+  const std::optional<bool> same = file_holds(fd, expected);
   close_keeping_errno(fd);
   return same;
+}
+
+std::optional<std::uint64_t> file_fingerprint(int fd) {
+  FingerprintState state;
+  const bool read = read_pieces(fd, [&state](std::string_view piece) {
+    add_to_fingerprint(state, piece);
+    return true;
+  });
+  if (!read) return std::nullopt;
+  return fingerprint_value(state);
 }
 
 std::optional<FileContents> read_file_contents(const std::string& path) {

@@ -1,6 +1,7 @@
 // Reading whole regular files from disk.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,9 +25,15 @@ inline constexpr int MTIME_TRUSTED_AFTER_SECONDS = 2;
 // (errno EFBIG). errno tells why.
 std::optional<FileContents> read_file_contents(const std::string& path);
 
-// Whether the file at `path` holds exactly `expected`, read piece by piece;
-// empty when it cannot be read (errno tells why).
+// Whether the open file `fd`, read piece by piece from its start, holds
+// exactly `expected`; empty when it cannot be read (errno tells why).
+std::optional<bool> file_holds(int fd, std::string_view expected);
+// The same for the file at `path`.
 std::optional<bool> file_holds(const std::string& path, std::string_view expected);
+
+// The content_fingerprint() of the open file `fd`, read piece by piece from
+// its start; empty when it cannot be read (errno tells why).
+std::optional<std::uint64_t> file_fingerprint(int fd);
 
 // The file reader of the program: read_file_contents().
 class DiskFileReader : public FileReader {

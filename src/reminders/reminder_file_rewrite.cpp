@@ -15,7 +15,6 @@
 #include <span>
 #include <utility>
 
-#include "io/content_fingerprint.h"
 #include "io/descriptor_io.h"
 #include "reminders/file_contents.h"
 #include "reminders/file_attributes.h"
@@ -70,44 +69,13 @@ class LockedFile {
   int fd_;
 };
 
-// Reads the open file from its start piece by piece, handing each to `take`,
-// which returns false to stop; false when the file cannot be read.
-template <typename Take>
-bool read_pieces(int fd, Take take) {
-  char buffer[1 << 16];
-  for (off_t at = 0;;) {
-    const ssize_t n = pread(fd, buffer, sizeof buffer, at);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0 || !take(std::string_view(buffer, static_cast<std::size_t>(n)))) return true;
-    at += n;
-  }
-}
-
-// Whether the open file holds exactly `expected`.
-std::optional<bool> holds(int fd, std::string_view expected) {
-  std::size_t compared = 0;
-  bool same = true;
-  const bool read = read_pieces(fd, [&](std::string_view piece) {
-    same = compared + piece.size() <= expected.size() && expected.substr(compared, piece.size()) == piece;
-    compared += piece.size();
-    return same;
-  });
-  if (!read) return std::nullopt;
-  return same && compared == expected.size();
-}
-
 // Whether the open file holds the content that was read: by its fingerprint
 // where the reading took one, since `content` may be the file's own pages.
 std::optional<bool> holds_what_was_read(int fd, std::string_view content, const std::optional<FileStamp>& stamp) {
-  if (!stamp || !stamp->fingerprint) return holds(fd, content);
-  FingerprintState state;
-  if (!read_pieces(fd, [&state](std::string_view piece) {
-        add_to_fingerprint(state, piece);
-        return true;
-      }))
-    return std::nullopt;
-  return fingerprint_value(state) == *stamp->fingerprint;
+  if (!stamp || !stamp->fingerprint) return file_holds(fd, content);
+  const std::optional<std::uint64_t> fingerprint = file_fingerprint(fd);
+  if (!fingerprint) return std::nullopt;
+  return *fingerprint == *stamp->fingerprint;
 }
 
 bool same_state(const struct stat& now, const FileStamp& seen) {

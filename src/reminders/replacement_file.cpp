@@ -89,11 +89,6 @@ bool ReplacementFile::create(const struct stat& like, int like_fd) {
   return true;
 }
 
-bool ReplacementFile::write_all(std::string_view bytes) {
-  if (!lunarcal::write_all(fd_, bytes)) return fail("cannot write the new " + target_);
-  return true;
-}
-
 bool ReplacementFile::write_all(std::span<const std::string_view> pieces) {
   if (!lunarcal::write_all(fd_, pieces)) return fail("cannot write the new " + target_);
   return true;

@@ -36,7 +36,6 @@ class ReplacementFile {
   // attributes (ACLs among them) of the open file `like_fd` that can be read
   // and set.
   bool create(const struct stat& like, int like_fd);
-  bool write_all(std::string_view bytes);
   bool write_all(std::span<const std::string_view> pieces);
   // Flushes the content to disk.
   bool finish();
