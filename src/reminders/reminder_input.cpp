@@ -2,47 +2,11 @@
 
 #include <algorithm>
 
-#include "text/decimal_number.h"
-#include "text/line_scan.h"
 #include "text/utf8.h"
 
 namespace lunarcal {
-namespace {
 
-// Skips blanks; false (and the end-of-file state) when the end comes first.
-bool skip_blanks(ReminderInput& input) {
-  const std::string_view text = input.content;
-  while (input.pos < text.size() && is_blank(text[input.pos])) ++input.pos;
-  if (input.pos == text.size()) {
-    input.at_end = true;
-    return false;
-  }
-  return true;
-}
-
-}  // namespace
-
-bool read_word(ReminderInput& input, Word& word) {
-  if (!skip_blanks(input)) return false;
-  const std::string_view text = input.content;
-  const std::size_t start = input.pos;
-  while (input.pos < text.size() && !is_blank(text[input.pos])) ++input.pos;
-  if (input.pos == text.size()) input.at_end = true;
-  word = Word{std::string_view(text).substr(start, input.pos - start), start};
-  return true;
-}
-
-bool read_number(ReminderInput& input, std::int16_t& target) {
-  if (!skip_blanks(input)) return false;
-  const DecimalScan scan = scan_decimal(input.content.view(), input.pos);
-  input.pos = scan.end;
-  // A sign or digits that run to the end have looked past the last character.
-  if (input.pos == input.content.size()) input.at_end = true;
-  if (scan.has_digits) target = scan.value;
-  return scan.has_digits;
-}
-
-bool read_line_piece(ReminderInput& input, LinePiece& piece) {
+bool read_long_line_piece(ReminderInput& input, LinePiece& piece) {
   const std::string_view text = input.content;
   if (input.pos == text.size()) {
     input.at_end = true;

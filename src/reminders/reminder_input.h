@@ -9,6 +9,8 @@
 #include <string_view>
 
 #include "io/file_bytes.h"
+#include "text/decimal_number.h"
+#include "text/line_scan.h"
 
 namespace lunarcal {
 
@@ -50,17 +52,73 @@ struct LinePiece {
   std::string text() const { return has_newline ? std::string(body) + '\n' : std::string(body); }
 };
 
+// The reading of words, numbers and line pieces is inline: it runs a few
+// times for every record of a file that may hold millions.
+
+// Skips blanks from the current position; false (and the end-of-file state)
+// when the end comes first.
+inline bool skip_blanks(ReminderInput& input) {
+  const char* const text = input.content.data();
+  const std::size_t size = input.content.size();
+  std::size_t pos = input.pos;
+  while (pos < size && is_blank(text[pos])) ++pos;
+  input.pos = pos;
+  if (pos == size) {
+    input.at_end = true;
+    return false;
+  }
+  return true;
+}
+
 // Skips blanks, then takes the characters up to the next blank. Returns false,
 // with `word` unchanged, when only blanks stand before the end.
-bool read_word(ReminderInput& input, Word& word);
+inline bool read_word(ReminderInput& input, Word& word) {
+  if (!skip_blanks(input)) return false;
+  const char* const text = input.content.data();
+  const std::size_t size = input.content.size();
+  const std::size_t start = input.pos;
+  std::size_t pos = start;
+  while (pos < size && !is_blank(text[pos])) ++pos;
+  input.pos = pos;
+  if (pos == size) input.at_end = true;
+  word = Word{std::string_view(text + start, pos - start), start};
+  return true;
+}
 
 // Skips blanks, then reads an optionally signed decimal number into `target`.
 // Without digits `target` keeps its value (the blanks and a sign are consumed)
 // and the result is false.
-bool read_number(ReminderInput& input, std::int16_t& target);
+inline bool read_number(ReminderInput& input, std::int16_t& target) {
+  if (!skip_blanks(input)) return false;
+  const DecimalScan scan = scan_decimal(input.content.view(), input.pos);
+  input.pos = scan.end;
+  // A sign or digits that run to the end have looked past the last character.
+  if (scan.end == input.content.size()) input.at_end = true;
+  if (scan.has_digits) target = scan.value;
+  return scan.has_digits;
+}
+
+// read_line_piece() for a piece that is not a whole line of fewer than
+// LINE_PIECE_CHARS bytes.
+bool read_long_line_piece(ReminderInput& input, LinePiece& piece);
 
 // Reads a line piece. Returns false, with `piece` unchanged, at the end.
-bool read_line_piece(ReminderInput& input, LinePiece& piece);
+inline bool read_line_piece(ReminderInput& input, LinePiece& piece) {
+  // Most lines are shorter in bytes than a piece in characters, and are
+  // taken whole. The look for their end needs the bytes a piece could span.
+  constexpr std::size_t SHORT_REACH = LINE_PIECE_CHARS + 1;
+  const char* const text = input.content.data();
+  const std::size_t start = input.pos;
+  if (input.content.size() - start >= SHORT_REACH) {
+    const std::size_t line = line_length(text + start, SHORT_REACH);
+    if (line < static_cast<std::size_t>(LINE_PIECE_CHARS)) {
+      piece = LinePiece{std::string_view(text + start, line), true};
+      input.pos = start + line + line_end_length(input.content.view(), start + line);
+      return true;
+    }
+  }
+  return read_long_line_piece(input, piece);
+}
 
 // Steps over a byte-order mark at the start of a file.
 void skip_byte_order_mark(ReminderInput& input);

@@ -39,11 +39,15 @@ inline DecimalScan scan_decimal(std::string_view text, std::size_t pos) {
   return scan;
 }
 
-// The number value of a text: leading blanks skipped, then a sign and digits.
-std::int16_t decimal_value(std::string_view text);
-
 // The blanks of the C locale: space, tab, newline, vertical tab, form feed and
 // carriage return.
 constexpr bool is_blank(char ch) { return ch == ' ' || (ch >= '\t' && ch <= '\r'); }
+
+// The number value of a text: leading blanks skipped, then a sign and digits.
+inline std::int16_t decimal_value(std::string_view text) {
+  std::size_t pos = 0;
+  while (pos < text.size() && is_blank(text[pos])) ++pos;
+  return scan_decimal(text, pos).value;
+}
 
 }  // namespace lunarcal

@@ -1,15 +1,10 @@
 #include "text/line_scan.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
 #include "text/utf8.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace lunarcal {
 namespace {
@@ -17,22 +12,6 @@ namespace {
 constexpr std::size_t BLOCK = 64;
 // Lines shorter than this need no count of their characters.
 constexpr int PLAIN_COUNT_FROM = 79;
-
-// The bytes before the first CR or LF of first[0, reach), or reach.
-std::size_t line_length(const unsigned char* first, std::size_t reach) {
-  std::size_t at = 0;
-#if defined(__SSE2__)
-  for (; at + 16 <= reach; at += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first + at));
-    const int ends = _mm_movemask_epi8(
-        _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'))));
-    if (ends != 0) return at + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(ends)));
-  }
-#endif
-  for (; at < reach; ++at)
-    if (first[at] == '\n' || first[at] == '\r') return at;
-  return reach;
-}
 
 // The set bits of `bits`, without a call where the processor has no count.
 int bit_count(std::uint64_t bits) {
@@ -101,7 +80,7 @@ BlockBits block_bits(const unsigned char* block) {
 LineScan scan_line(std::string_view text, std::size_t start, std::size_t reach) {
   const auto* const first = reinterpret_cast<const unsigned char*>(text.data() + start);
   LineScan scan;
-  scan.length = line_length(first, reach);
+  scan.length = line_length(text.data() + start, reach);
   scan.line_ends = scan.length < reach;
   if (scan.length < static_cast<std::size_t>(PLAIN_COUNT_FROM)) {  // short lines need no count
     scan.characters = -1;

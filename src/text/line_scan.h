@@ -2,10 +2,32 @@
 // where it ends, and how many characters it holds where that is plain.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace lunarcal {
+
+// The bytes before the first CR or LF of first[0, reach), or reach. Inline:
+// the reading of the reminder file looks for the end of nearly every line.
+inline std::size_t line_length(const char* first, std::size_t reach) {
+  std::size_t at = 0;
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+  for (; at + 16 <= reach; at += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first + at));
+    const int ends = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr)));
+    if (ends != 0) return at + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(ends)));
+  }
+#endif
+  for (; at < reach; ++at)
+    if (first[at] == '\n' || first[at] == '\r') return at;
+  return reach;
+}
 
 struct LineScan {
   std::size_t length = 0;   // bytes up to the first CR or LF, or all that were looked at
