@@ -3,6 +3,16 @@
 #include "text/utf8.h"
 
 namespace lunarcal {
+namespace {
+
+// A character of three bytes whose lead is none of E0 and ED can be neither
+// overlong nor a surrogate, nor a control: it shows as it is. Most Chinese
+// text is made of these.
+bool shows_as_is(unsigned char lead, std::size_t length) {
+  return length == 3 && lead != 0xE0 && lead != 0xED;
+}
+
+}  // namespace
 
 std::string visible_text(std::string_view text) {
   // Printable ASCII, the most of every reminder file, shows as it is.
@@ -11,8 +21,19 @@ std::string visible_text(std::string_view text) {
   if (printable) return std::string(text);
   std::string shown;
   shown.reserve(text.size());
+  std::size_t kept_from = 0;  // the bytes from here on show as they are, not yet appended
   for (std::size_t pos = 0; pos < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[pos]);
+    if (lead >= 0x20 && lead < 0x7F) {
+      ++pos;
+      continue;
+    }
     const std::size_t length = utf8_char_length(text, pos);
+    if (shows_as_is(lead, length)) {
+      pos += length;
+      continue;
+    }
+    shown.append(text.substr(kept_from, pos - kept_from));
     const char32_t ch = utf8_decode(text, pos, length);
     if (ch == U'\t')
       shown += ' ';
@@ -21,7 +42,9 @@ std::string visible_text(std::string_view text) {
     else
       shown.append(text.substr(pos, length));
     pos += length;
+    kept_from = pos;
   }
+  shown.append(text.substr(kept_from));
   return shown;
 }
 

@@ -1,0 +1,64 @@
+#include "text/visible_text.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "text/utf8.h"
+
+namespace lunarcal {
+namespace {
+
+TEST(VisibleText, ShowsControlsAndBrokenBytesAsQuestionMarks) {
+  struct Case {
+    std::string text, shown;
+  };
+  const Case cases[] = {
+      {"plain", "plain"},
+      {"a\tb", "a b"},
+      {"bell\a esc\x1B[2J del\x7F", "bell? esc?[2J del?"},
+      {"\xC2\x9B" "c1", "?c1"},                                // C1 CSI
+      {"\xE6\x98\xA5\xE8\x8A\x82", "\xE6\x98\xA5\xE8\x8A\x82"},  // 春节
+      {"\xEF\xBF\xBD ok", "\xEF\xBF\xBD ok"},                  // a real U+FFFD stays
+      {"\xE0\x80\x80", "?"},                                   // overlong
+      {"\xED\xA0\x80", "?"},                                   // a surrogate
+      {"\xE6\x98" "a", "??a"},                                 // cut short
+      {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+      {"\x80\xFF", "??"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(visible_text(c.text), c.shown) << c.text;
+}
+
+// The rule one character at a time, as the text walks.
+std::string shown_by_character(std::string_view text) {
+  std::string shown;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const std::size_t length = utf8_char_length(text, pos);
+    const char32_t ch = utf8_decode(text, pos, length);
+    if (ch == U'\t')
+      shown += ' ';
+    else if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0) || (ch == 0xFFFD && text.substr(pos, length) != "\uFFFD"))
+      shown += '?';
+    else
+      shown.append(text.substr(pos, length));
+    pos += length;
+  }
+  return shown;
+}
+
+TEST(VisibleText, AgreesWithTheRuleForEachCharacterOnRandomText) {
+  const std::string alphabet[] = {"a", "\t", "\x1B", "\x7F", "\x80", "\xBF", "\xC2", "\xC2\x85", "\xE0", "\xE0\xA0\x80",
+                                  "\xED", "\xED\x9F\xBF", "\xED\xA0\x80", "\xEF\xBF\xBD", "\xEF\xBF\xBF", "\xE6\x98\xA5",
+                                  "\xF0\x9F\x98\x80", "\xF4\x90\x80\x80", "\xFF", std::string(1, '\0')};
+  std::mt19937 random(20261222);
+  for (int round = 0; round < 2000; ++round) {
+    std::string text;
+    const int pieces = static_cast<int>(random() % 60);
+    for (int i = 0; i < pieces; ++i) text += alphabet[random() % std::size(alphabet)];
+    ASSERT_EQ(visible_text(text), shown_by_character(text)) << round;
+  }
+}
+
+}  // namespace
+}  // namespace lunarcal
