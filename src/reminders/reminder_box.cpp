@@ -49,21 +49,34 @@ std::string_view ordinal_suffix(int day) {
 }
 
 std::string entry_prefix(int kind, int day) {
-  if (kind >= 1 && kind <= 12) return format_text("%s %2d: ", MONTH_LABELS[kind].data(), day);
-  if (kind == KIND_MONTHLY) return format_text("%s %2d%s.", MONTHLY_LABEL.data(), day, ordinal_suffix(day).data());
-  if (kind == KIND_WEEKLY) {
+  std::string prefix;
+  append_entry_prefix(prefix, kind, day);
+  return prefix;
+}
+
+void append_entry_prefix(std::string& out, int kind, int day) {
+  if (kind >= 1 && kind <= 12) {
+    out.append(MONTH_LABELS[kind]).append(" ");
+    append_right_aligned(out, day, 2);
+    out.append(": ");
+  } else if (kind == KIND_MONTHLY) {
+    out.append(MONTHLY_LABEL).append(" ");
+    append_right_aligned(out, day, 2);
+    out.append(ordinal_suffix(day)).append(".");
+  } else if (kind == KIND_WEEKLY) {
     const int weekday = ((day % 7) + 7) % 7;  // a negative day names a weekday all the same
-    return format_text("%s: ", WEEKDAY_NAMES[weekday].data());
+    out.append(WEEKDAY_NAMES[weekday]).append(": ");
   }
-  return {};  // urgent reminders, whatever number they carry
+  // urgent reminders, whatever number they carry, have none
 }
 
 std::string reminder_listing(const ReminderList& list, int month, int day) {
   std::string listing = box_title(month, day) + "\n";
   for (const ReminderEntry& entry : list.entries) {
-    std::string line = entry_prefix(entry.kind_or_month, entry.day) + shown_entry_text(entry.text);
-    if (line.empty() || line.back() != '\n') line += '\n';
-    listing += line;
+    const std::size_t line_start = listing.size();
+    append_entry_prefix(listing, entry.kind_or_month, entry.day);
+    listing += shown_entry_text(entry.text);
+    if (listing.size() == line_start || listing.back() != '\n') listing += '\n';
   }
   return listing;
 }

@@ -45,8 +45,9 @@ BoxSize reminder_box_size(int widest, int count);
 std::string_view ordinal_suffix(int day);
 
 // What stands before an entry's text: "Jun. 17: ", "It is 15th.", "Monday: ",
-// or nothing for an urgent reminder.
+// or nothing for an urgent reminder; append_entry_prefix() adds it to `out`.
 std::string entry_prefix(int kind_or_month, int day);
+void append_entry_prefix(std::string& out, int kind_or_month, int day);
 
 // The box's title and all of the entries of `list` as lines of plain text,
 // labelled as in the box: "Today is Jun. 15", then "Jun. 17:  Mother's

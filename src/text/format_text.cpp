@@ -1,5 +1,6 @@
 #include "text/format_text.h"
 
+#include <charconv>
 #include <cstdarg>
 #include <cstdio>
 
@@ -16,6 +17,14 @@ std::string format_text(const char* format, ...) {
   if (length > 0) std::vsnprintf(text.data(), text.size() + 1, format, args);
   va_end(args);
   return text;
+}
+
+void append_right_aligned(std::string& out, int value, int width) {
+  char digits[16];
+  const char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  const int length = static_cast<int>(end - digits);
+  if (length < width) out.append(static_cast<std::size_t>(width - length), ' ');
+  out.append(digits, static_cast<std::size_t>(length));
 }
 
 }  // namespace lunarcal

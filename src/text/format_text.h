@@ -7,4 +7,8 @@ namespace lunarcal {
 
 [[gnu::format(printf, 1, 2)]] std::string format_text(const char* format, ...);
 
+// Appends `value` in decimal, right-aligned in `width` columns as printf's
+// "%*d" puts it: without the cost of a format, for lists of many numbers.
+void append_right_aligned(std::string& out, int value, int width);
+
 }  // namespace lunarcal

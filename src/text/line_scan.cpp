@@ -31,33 +31,25 @@ struct BlockBits {
 };
 
 #if defined(__SSE2__)
-std::uint64_t bits_of(__m128i a, __m128i b, __m128i c, __m128i d) {
-  return static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(a))) |
-         static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(b))) << 16 |
-         static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(c))) << 32 |
-         static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(d))) << 48;
-}
-
+// Signed, the bytes from 0x80 on are negative: 0x80-0xBF lie below -64, and
+// the bytes from E0, F0 and F5 on lie above -33, -17 and -12.
 BlockBits block_bits(const unsigned char* block) {
-  __m128i top2[4], top3[4], top4[4], bad[4], cont[4];
+  std::uint64_t high = 0, continuation = 0, from_e0 = 0, from_f0 = 0, invalid = 0;
   for (int i = 0; i < 4; ++i) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * i));
-    cont[i] = _mm_cmpeq_epi8(_mm_and_si128(bytes, _mm_set1_epi8(static_cast<char>(0xC0))),
-                             _mm_set1_epi8(static_cast<char>(0x80)));
-    top2[i] = _mm_cmpeq_epi8(_mm_and_si128(bytes, _mm_set1_epi8(static_cast<char>(0xC0))),
-                             _mm_set1_epi8(static_cast<char>(0xC0)));
-    top3[i] = _mm_cmpeq_epi8(_mm_and_si128(bytes, _mm_set1_epi8(static_cast<char>(0xE0))),
-                             _mm_set1_epi8(static_cast<char>(0xE0)));
-    top4[i] = _mm_cmpeq_epi8(_mm_and_si128(bytes, _mm_set1_epi8(static_cast<char>(0xF0))),
-                             _mm_set1_epi8(static_cast<char>(0xF0)));
-    const __m128i high = _mm_cmpeq_epi8(_mm_max_epu8(bytes, _mm_set1_epi8(static_cast<char>(0xF5))), bytes);
+    const auto bits = [i](__m128i flags) {
+      return static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(flags))) << (16 * i);
+    };
+    high |= bits(bytes);
+    continuation |= bits(_mm_cmplt_epi8(bytes, _mm_set1_epi8(-64)));
+    from_e0 |= bits(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(-33)));
+    from_f0 |= bits(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(-17)));
     const __m128i c0_c1 = _mm_cmpeq_epi8(_mm_and_si128(bytes, _mm_set1_epi8(static_cast<char>(0xFE))),
                                          _mm_set1_epi8(static_cast<char>(0xC0)));
-    bad[i] = _mm_or_si128(high, c0_c1);
+    invalid |= bits(_mm_or_si128(c0_c1, _mm_cmpgt_epi8(bytes, _mm_set1_epi8(-12))));
   }
-  return BlockBits{bits_of(cont[0], cont[1], cont[2], cont[3]), bits_of(top2[0], top2[1], top2[2], top2[3]),
-                   bits_of(top3[0], top3[1], top3[2], top3[3]), bits_of(top4[0], top4[1], top4[2], top4[3]),
-                   bits_of(bad[0], bad[1], bad[2], bad[3])};
+  // The signed comparisons above also hold for ASCII bytes: only high ones count.
+  return BlockBits{continuation, high & ~continuation, from_e0 & high, from_f0 & high, invalid & high};
 }
 #else
 BlockBits block_bits(const unsigned char* block) {
@@ -105,8 +97,10 @@ LineScan scan_line(std::string_view text, std::size_t start, std::size_t reach) 
     const std::uint64_t lead_2 = bits.lead_2 & inside, lead_3 = bits.lead_3 & inside, lead_4 = bits.lead_4 & inside;
     const std::uint64_t wanted = lead_2 << 1 | lead_3 << 2 | lead_4 << 3 | wanted_carry;
     wanted_carry = lead_2 >> 63 | lead_3 >> 62 | lead_4 >> 61;
-    if ((bits.invalid & inside) != 0 || ((bits.continuation ^ wanted) & inside) != 0 || (wanted & ~inside) != 0)
-      plain = false;
+    if ((bits.invalid & inside) != 0 || ((bits.continuation ^ wanted) & inside) != 0 || (wanted & ~inside) != 0) {
+      plain = false;  // only a walk can tell
+      break;
+    }
     characters += bit_count(inside & ~bits.continuation);
   }
   if (wanted_carry != 0) plain = false;  // a sequence runs on past the line

@@ -35,6 +35,9 @@ TEST(ReminderBox, Prefixes) {
       {{6, 17}, "Jun. 17: "}, {{5, 3}, "May  3: "},  {{KIND_WEEKLY, 8}, "Monday: "},
       {{KIND_WEEKLY, 0}, "Sunday: "}, {{KIND_WEEKLY, 13}, "Saturday: "}, {{KIND_WEEKLY, -1}, "Saturday: "},
       {{KIND_MONTHLY, 21}, "It is 21st."}, {{15, 3}, ""}, {{0, 3}, ""}, {{-2, 3}, ""},
+      // Days are right-aligned in two columns, as printf's %2d puts them.
+      {{6, -5}, "Jun. -5: "}, {{6, -32768}, "Jun. -32768: "}, {{12, 32767}, "Dec. 32767: "},
+      {{KIND_MONTHLY, 5}, "It is  5th."}, {{KIND_MONTHLY, -3}, "It is -3th."}, {{KIND_MONTHLY, 100}, "It is 100st."},
   };
   for (const auto& [entry, prefix] : cases) EXPECT_EQ(entry_prefix(entry.first, entry.second), prefix);
 }
