@@ -64,6 +64,9 @@ for n in "${sizes[@]}"; do
   dir="$work/$n"
   mkdir -p "$dir/prune"
   "$workload" "$n" "$dir"
+  # Written long before the run, as a user's file is: a file modified in the
+  # last moments gets its content checked as well as its times.
+  touch -d '1 hour ago' "$dir"/*
   mv "$dir/calendar.prune" "$dir/prune/calendar.source"
   # What the prune leaves: the same file less its expired records.
   (cd "$dir/prune" && cp calendar.source calendar && "$lunarcal" --text 1995 6 15 >/dev/null &&
