@@ -2,8 +2,9 @@
 
 #include <unistd.h>
 
-#include <array>
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -11,7 +12,6 @@ namespace lunarcal {
 namespace {
 
 constexpr std::size_t BUFFER_BYTES = 1 << 20;
-constexpr std::size_t BATCH = 1024;
 
 // Reads from `offset` until `size` bytes are in or the file ends.
 ssize_t read_at(int fd, char* buffer, std::size_t size, off_t offset) {
@@ -32,16 +32,18 @@ bool copy_ranges(int source, const std::vector<ByteRange>& ranges,
                  const std::function<bool(std::span<const std::string_view>)>& write) {
   const std::unique_ptr<char[]> buffer(new char[BUFFER_BYTES]);
   std::size_t buffer_from = 0, buffered = 0;  // the file's bytes [buffer_from, buffer_from + buffered) are in
-  std::array<std::string_view, BATCH> batch;
-  std::size_t count = 0;
+  // The kept bytes are moved together at the front of the buffer and written
+  // in one piece: a write of many small pieces costs the system far more than
+  // the moves do.
+  std::size_t kept = 0;
   const auto flush = [&] {
-    const std::size_t pieces = std::exchange(count, 0);
-    return pieces == 0 || write(std::span(batch.data(), pieces));
+    const std::string_view piece(buffer.get(), std::exchange(kept, 0));
+    return piece.empty() || write(std::span(&piece, 1));
   };
   for (const ByteRange& range : ranges) {
     for (std::size_t at = range.begin; at < range.end;) {
       if (at < buffer_from || at >= buffer_from + buffered) {
-        if (!flush()) return false;  // its pieces point into the buffer
+        if (!flush()) return false;
         const ssize_t n = read_at(source, buffer.get(), BUFFER_BYTES, static_cast<off_t>(at));
         if (n < 0) return false;
         if (n == 0) {
@@ -52,8 +54,9 @@ bool copy_ranges(int source, const std::vector<ByteRange>& ranges,
         buffered = static_cast<std::size_t>(n);
       }
       const std::size_t until = std::min<std::size_t>(range.end, buffer_from + buffered);
-      batch[count++] = std::string_view(buffer.get() + (at - buffer_from), until - at);
-      if (count == BATCH && !flush()) return false;
+      // Never past its own place: what is kept so far came from before `at`.
+      std::memmove(buffer.get() + kept, buffer.get() + (at - buffer_from), until - at);
+      kept += until - at;
       at = until;
     }
   }

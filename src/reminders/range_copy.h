@@ -13,7 +13,7 @@
 namespace lunarcal {
 
 // Hands the bytes of `ranges` (in order and apart) of the open file `source`
-// to `write`, many pieces at a time. False when the file cannot be read or
+// to `write`, up to a buffer's worth at a time. False when the file cannot be read or
 // ends before a range does (errno ENODATA), or when `write` returns false.
 bool copy_ranges(int source, const std::vector<ByteRange>& ranges,
                  const std::function<bool(std::span<const std::string_view>)>& write);

@@ -91,6 +91,18 @@ bool ReplacementFile::create(const struct stat& like, int like_fd) {
 
 bool ReplacementFile::write_all(std::span<const std::string_view> pieces) {
   if (!lunarcal::write_all(fd_, pieces)) return fail("cannot write the new " + target_);
+  for (const std::string_view piece : pieces) written_ += piece.size();
+#if defined(SYNC_FILE_RANGE_WRITE)
+  // The disk gets to work on a large file while the rest is still being
+  // written, so that the final fsync waits for little. Only fsync makes the
+  // file durable; this merely starts the writing early.
+  constexpr std::size_t STEP = 8 << 20;
+  if (written_ - sent_to_disk_ >= STEP) {
+    sync_file_range(fd_, static_cast<off_t>(sent_to_disk_), static_cast<off_t>(written_ - sent_to_disk_),
+                    SYNC_FILE_RANGE_WRITE);
+    sent_to_disk_ = written_;
+  }
+#endif
   return true;
 }
 

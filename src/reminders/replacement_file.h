@@ -53,6 +53,8 @@ class ReplacementFile {
   std::string directory_;
   std::string temp_name_;  // the temporary name, once it has one
   int fd_ = -1;
+  std::size_t written_ = 0;      // bytes written so far
+  std::size_t sent_to_disk_ = 0;  // of those, the bytes whose writing to disk has been started
   bool unnamed_ = false;
   std::string error_;
 };
