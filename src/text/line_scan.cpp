@@ -4,7 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "text/utf8.h"
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define LUNARCAL_WIDE_SCAN 1
+#endif
 
 namespace lunarcal {
 namespace {
@@ -21,19 +24,35 @@ int bit_count(std::uint64_t bits) {
   return static_cast<int>((bits * 0x0101010101010101ULL) >> 56);
 }
 
-// One bit a byte of a block of 64, for the kinds of byte the scan looks for.
+// One bit a byte of a block of 64, for the kinds of byte the scan looks for,
+// and the count of the bytes that are no continuation byte: all of them for
+// the first `size` bytes of the block only.
 struct BlockBits {
   std::uint64_t continuation = 0;  // 10xxxxxx
   std::uint64_t lead_2 = 0;        // 11xxxxxx: a continuation byte must follow
   std::uint64_t lead_3 = 0;        // 111xxxxx: and a second one
   std::uint64_t lead_4 = 0;        // 1111xxxx: and a third one
   std::uint64_t invalid = 0;       // C0, C1 and F5 to FF, which lead nothing
+  int others = 0;                  // bytes that are no continuation byte
 };
 
-#if defined(__SSE2__)
+std::uint64_t first_bits(std::size_t size) { return size == BLOCK ? ~std::uint64_t{0} : (std::uint64_t{1} << size) - 1; }
+
+// The bits of the bytes that are high (from 0x80 on), continuation bytes,
+// from E0 on, from F0 on, and C0, C1 or from F5 on, of the first `size` bytes.
+BlockBits bits_from_masks(std::uint64_t high, std::uint64_t continuation, std::uint64_t from_e0,
+                          std::uint64_t from_f0, std::uint64_t invalid, std::size_t size) {
+  const std::uint64_t inside = first_bits(size);
+  high &= inside;
+  continuation &= inside;
+  return BlockBits{continuation, high & ~continuation, from_e0 & high, from_f0 & high, invalid & high, 0};
+}
+
 // Signed, the bytes from 0x80 on are negative: 0x80-0xBF lie below -64, and
-// the bytes from E0, F0 and F5 on lie above -33, -17 and -12.
-BlockBits block_bits(const unsigned char* block) {
+// the bytes from E0, F0 and F5 on lie above -33, -17 and -12 (as ASCII bytes
+// do, which the high bit tells apart).
+#if defined(__SSE2__)
+BlockBits block_bits_16(const unsigned char* block, std::size_t size) {
   std::uint64_t high = 0, continuation = 0, from_e0 = 0, from_f0 = 0, invalid = 0;
   for (int i = 0; i < 4; ++i) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * i));
@@ -48,31 +67,77 @@ BlockBits block_bits(const unsigned char* block) {
                                          _mm_set1_epi8(static_cast<char>(0xC0)));
     invalid |= bits(_mm_or_si128(c0_c1, _mm_cmpgt_epi8(bytes, _mm_set1_epi8(-12))));
   }
-  // The signed comparisons above also hold for ASCII bytes: only high ones count.
-  return BlockBits{continuation, high & ~continuation, from_e0 & high, from_f0 & high, invalid & high};
+  BlockBits found = bits_from_masks(high, continuation, from_e0, from_f0, invalid, size);
+  found.others = bit_count(first_bits(size) & ~found.continuation);
+  return found;
 }
 #else
-BlockBits block_bits(const unsigned char* block) {
-  BlockBits bits;
+BlockBits block_bits_16(const unsigned char* block, std::size_t size) {
+  std::uint64_t high = 0, continuation = 0, from_e0 = 0, from_f0 = 0, invalid = 0;
   for (std::size_t i = 0; i < BLOCK; ++i) {
     const unsigned char b = block[i];
     const std::uint64_t bit = std::uint64_t{1} << i;
-    if ((b & 0xC0) == 0x80) bits.continuation |= bit;
-    if ((b & 0xC0) == 0xC0) bits.lead_2 |= bit;
-    if ((b & 0xE0) == 0xE0) bits.lead_3 |= bit;
-    if ((b & 0xF0) == 0xF0) bits.lead_4 |= bit;
-    if (b == 0xC0 || b == 0xC1 || b >= 0xF5) bits.invalid |= bit;
+    if (b >= 0x80) high |= bit;
+    if ((b & 0xC0) == 0x80) continuation |= bit;
+    if (b >= 0xE0) from_e0 |= bit;
+    if (b >= 0xF0) from_f0 |= bit;
+    if (b == 0xC0 || b == 0xC1 || b >= 0xF5) invalid |= bit;
   }
-  return bits;
+  BlockBits found = bits_from_masks(high, continuation, from_e0, from_f0, invalid, size);
+  found.others = bit_count(first_bits(size) & ~found.continuation);
+  return found;
 }
 #endif
 
-}  // namespace
+#if LUNARCAL_WIDE_SCAN
+// One bit a byte of the flags of the two halves of a block.
+[[gnu::target("avx2")]] std::uint64_t bits_of(__m256i low, __m256i up) {
+  return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(low))) |
+         static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(up))) << 32;
+}
 
-LineScan scan_line(std::string_view text, std::size_t start, std::size_t reach) {
+[[gnu::target("avx2")]] __m256i invalid_flags(__m256i bytes) {
+  const __m256i c0_c1 = _mm256_cmpeq_epi8(_mm256_and_si256(bytes, _mm256_set1_epi8(static_cast<char>(0xFE))),
+                                          _mm256_set1_epi8(static_cast<char>(0xC0)));
+  return _mm256_or_si256(c0_c1, _mm256_cmpgt_epi8(bytes, _mm256_set1_epi8(-12)));
+}
+
+// The same 32 bytes at a time, where the processor has AVX2.
+[[gnu::target("avx2,popcnt")]] BlockBits block_bits_32(const unsigned char* block, std::size_t size) {
+  const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block));
+  const __m256i up = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + 32));
+  const __m256i below_c0 = _mm256_set1_epi8(-64), from_e0 = _mm256_set1_epi8(-33), from_f0 = _mm256_set1_epi8(-17);
+  BlockBits found = bits_from_masks(
+      bits_of(low, up), bits_of(_mm256_cmpgt_epi8(below_c0, low), _mm256_cmpgt_epi8(below_c0, up)),
+      bits_of(_mm256_cmpgt_epi8(low, from_e0), _mm256_cmpgt_epi8(up, from_e0)),
+      bits_of(_mm256_cmpgt_epi8(low, from_f0), _mm256_cmpgt_epi8(up, from_f0)),
+      bits_of(invalid_flags(low), invalid_flags(up)), size);
+  found.others = static_cast<int>(__builtin_popcountll(first_bits(size) & ~found.continuation));
+  return found;
+}
+
+[[gnu::target("avx2")]] std::size_t line_length_32(const char* first, std::size_t reach) {
+  std::size_t at = 0;
+  const __m256i lf = _mm256_set1_epi8('\n'), cr = _mm256_set1_epi8('\r');
+  for (; at + 32 <= reach; at += 32) {
+    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(first + at));
+    const auto ends = static_cast<std::uint32_t>(
+        _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(bytes, lf), _mm256_cmpeq_epi8(bytes, cr))));
+    if (ends != 0) return at + static_cast<std::size_t>(__builtin_ctz(ends));
+  }
+  return at + line_length(first + at, reach - at);
+}
+#endif
+
+struct Scanner {
+  std::size_t (*length)(const char* first, std::size_t reach);
+  BlockBits (*block_bits)(const unsigned char* block, std::size_t size);
+};
+
+LineScan scan_with(const Scanner& scanner, std::string_view text, std::size_t start, std::size_t reach) {
   const auto* const first = reinterpret_cast<const unsigned char*>(text.data() + start);
   LineScan scan;
-  scan.length = line_length(text.data() + start, reach);
+  scan.length = scanner.length(text.data() + start, reach);
   scan.line_ends = scan.length < reach;
   if (scan.length < static_cast<std::size_t>(PLAIN_COUNT_FROM)) {  // short lines need no count
     scan.characters = -1;
@@ -91,21 +156,48 @@ LineScan scan_line(std::string_view text, std::size_t start, std::size_t reach) 
       std::memcpy(tail, block, size);
       block = tail;
     }
-    const BlockBits bits = block_bits(block);
-    const std::uint64_t inside = size == BLOCK ? ~std::uint64_t{0} : (std::uint64_t{1} << size) - 1;
+    const BlockBits bits = scanner.block_bits(block, size);
     // A continuation byte stands exactly where a lead of the line calls for one.
-    const std::uint64_t lead_2 = bits.lead_2 & inside, lead_3 = bits.lead_3 & inside, lead_4 = bits.lead_4 & inside;
-    const std::uint64_t wanted = lead_2 << 1 | lead_3 << 2 | lead_4 << 3 | wanted_carry;
-    wanted_carry = lead_2 >> 63 | lead_3 >> 62 | lead_4 >> 61;
-    if ((bits.invalid & inside) != 0 || ((bits.continuation ^ wanted) & inside) != 0 || (wanted & ~inside) != 0) {
+    const std::uint64_t wanted = bits.lead_2 << 1 | bits.lead_3 << 2 | bits.lead_4 << 3 | wanted_carry;
+    wanted_carry = bits.lead_2 >> 63 | bits.lead_3 >> 62 | bits.lead_4 >> 61;
+    if (bits.invalid != 0 || bits.continuation != (wanted & first_bits(size)) || (wanted & ~first_bits(size)) != 0) {
       plain = false;  // only a walk can tell
       break;
     }
-    characters += bit_count(inside & ~bits.continuation);
+    characters += bits.others;
   }
   if (wanted_carry != 0) plain = false;  // a sequence runs on past the line
   scan.characters = plain ? characters : -1;
   return scan;
+}
+
+const Scanner& scanner_of(ScanWidth width) {
+  static constexpr Scanner SIXTEEN{line_length, block_bits_16};
+#if LUNARCAL_WIDE_SCAN
+  static constexpr Scanner THIRTY_TWO{line_length_32, block_bits_32};
+  if (width == ScanWidth::thirty_two_bytes) return THIRTY_TWO;
+#endif
+  (void)width;
+  return SIXTEEN;
+}
+
+}  // namespace
+
+std::vector<ScanWidth> scan_widths() {
+  std::vector<ScanWidth> widths{ScanWidth::sixteen_bytes};
+#if LUNARCAL_WIDE_SCAN
+  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt")) widths.push_back(ScanWidth::thirty_two_bytes);
+#endif
+  return widths;
+}
+
+LineScan scan_line(std::string_view text, std::size_t start, std::size_t reach) {
+  static const Scanner& chosen = scanner_of(scan_widths().back());
+  return scan_with(chosen, text, start, reach);
+}
+
+LineScan scan_line(ScanWidth width, std::string_view text, std::size_t start, std::size_t reach) {
+  return scan_with(scanner_of(width), text, start, reach);
 }
 
 }  // namespace lunarcal

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -42,5 +43,11 @@ struct LineScan {
 
 // Looks at text[start, start + reach). Preconditions: start + reach <= text.size().
 LineScan scan_line(std::string_view text, std::size_t start, std::size_t reach);
+
+// The widths this processor can scan at; scan_line() takes the widest. The
+// same scan at a width of choice, for tests that check each width.
+enum class ScanWidth { sixteen_bytes, thirty_two_bytes };
+std::vector<ScanWidth> scan_widths();
+LineScan scan_line(ScanWidth width, std::string_view text, std::size_t start, std::size_t reach);
 
 }  // namespace lunarcal

@@ -4,6 +4,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "reminders/reminder_input.h"
 #include "text/utf8.h"
@@ -39,15 +40,58 @@ TEST(ScanLine, FindsTheLineEndAndCountsPlainCharacters) {
   };
   // Each case also behind plain text that moves it across the blocks; lines
   // under 79 bytes get no count.
-  for (const std::size_t pad : {0u, 1u, 61u, 79u, 130u}) {
-    for (const Case& c : cases) {
-      const std::string text = std::string(pad, 'p') + c.text;
-      const LineScan scan = scan_line(text, 0, text.size());
-      const std::size_t length = pad + c.length;
-      EXPECT_EQ(scan.length, length) << pad << " " << c.text;
-      EXPECT_EQ(scan.line_ends, c.line_ends) << pad << " " << c.text;
-      const int characters = length < 79 || c.characters < 0 ? -1 : static_cast<int>(pad) + c.characters;
-      EXPECT_EQ(scan.characters, characters) << pad << " " << c.text;
+  for (const ScanWidth width : scan_widths()) {
+    for (const std::size_t pad : {0u, 1u, 61u, 79u, 130u}) {
+      for (const Case& c : cases) {
+        const std::string text = std::string(pad, 'p') + c.text;
+        const LineScan scan = scan_line(width, text, 0, text.size());
+        const std::size_t length = pad + c.length;
+        const auto where = ::testing::Message() << static_cast<int>(width) << " " << pad << " " << c.text;
+        EXPECT_EQ(scan.length, length) << where;
+        EXPECT_EQ(scan.line_ends, c.line_ends) << where;
+        const int characters = length < 79 || c.characters < 0 ? -1 : static_cast<int>(pad) + c.characters;
+        EXPECT_EQ(scan.characters, characters) << where;
+      }
+    }
+  }
+}
+
+// The reading takes the widest scan the processor has; every narrower one
+// must find the same.
+TEST(ScanLine, EveryWidthFindsTheSameOnRandomText) {
+  // Mostly plain text, with the sequences and the bytes at the edges of each
+  // kind of lead now and then, and line ends seldom enough that many lines
+  // are long enough to be counted.
+  const std::string plain[] = {"\xE6\x98\xA5", "a", "\xC2\x80", "\xDF\xBF", "\xE0\xA0\x80", "\xEF\xBF\xBD",
+                               "\xF0\x9F\x98\x80", "\xF4\x8F\xBF\xBF"};
+  const std::string irregular[] = {"\x80", "\xBF", "\xC0", "\xC1", "\xC3", "\xDF", "\xE6", "\xEF", "\xF0", "\xF4", "\xF5", "\xFF"};
+  const std::string line_ends[] = {"\n", "\r", "\r\n"};
+  std::mt19937 random(20261223);
+  const std::vector<ScanWidth> widths = scan_widths();
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    std::vector<std::size_t> starts;  // of the pieces: a scan starts where the reading can stand
+    const int pieces = static_cast<int>(random() % 300);
+    for (int i = 0; i < pieces; ++i) {
+      starts.push_back(text.size());
+      const unsigned pick = random() % 1000;
+      if (pick < 970)
+        text += plain[pick < 600 ? 0 : pick < 800 ? 1 : pick % std::size(plain)];
+      else if (pick < 985)
+        text += irregular[pick % std::size(irregular)];
+      else
+        text += line_ends[pick % std::size(line_ends)];
+    }
+    for (std::size_t i = 0; i < starts.size(); i += 1 + random() % 20) {
+      const std::size_t start = starts[i];
+      const std::size_t reach = std::min<std::size_t>(text.size() - start, 316);
+      const LineScan expected = scan_line(ScanWidth::sixteen_bytes, text, start, reach);
+      for (const ScanWidth width : widths) {
+        const LineScan scan = scan_line(width, text, start, reach);
+        ASSERT_EQ(scan.length, expected.length) << round;
+        ASSERT_EQ(scan.line_ends, expected.line_ends) << round;
+        ASSERT_EQ(scan.characters, expected.characters) << round;
+      }
     }
   }
 }
