@@ -175,8 +175,13 @@ int run_lunarcal(const std::vector<std::string_view>& args, const ClockReading& 
 
   if (!reminder_file) return 0;
   if (any_expired) {
+    // A large file shortened by another program while it was read has been
+    // read in part as zeros: what the reading found there is no ground for
+    // removing anything.
+    const FileBytes& content = reminder_file->input.content;
     const std::optional<std::string> warning =
-        prune_reminder_file(reminder_path, backup_path, reminder_file->input.content, kept, reminder_file->stamp);
+        content.lost_bytes() ? changed_during_run_warning(reminder_path)
+                             : prune_reminder_file(reminder_path, backup_path, content, kept, reminder_file->stamp);
     if (warning) {
       print_stderr(console, *warning);
       hide_reminder_file(reminder_path, backup_path);

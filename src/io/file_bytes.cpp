@@ -8,6 +8,8 @@
 #include <new>
 #include <utility>
 
+#include "io/mapping_watch.h"
+
 namespace lunarcal {
 namespace {
 
@@ -34,7 +36,9 @@ FileBytes::FileBytes(FileBytes&& other) noexcept
     : data_(std::exchange(other.data_, nullptr)),
       size_(std::exchange(other.size_, 0)),
       capacity_(std::exchange(other.capacity_, 0)),
-      memory_(std::exchange(other.memory_, Memory::heap)) {}
+      memory_(std::exchange(other.memory_, Memory::heap)),
+      watch_(std::exchange(other.watch_, -1)),
+      lost_(std::exchange(other.lost_, false)) {}
 
 FileBytes& FileBytes::operator=(FileBytes&& other) noexcept {
   if (this != &other) {
@@ -43,11 +47,14 @@ FileBytes& FileBytes::operator=(FileBytes&& other) noexcept {
     size_ = std::exchange(other.size_, 0);
     capacity_ = std::exchange(other.capacity_, 0);
     memory_ = std::exchange(other.memory_, Memory::heap);
+    watch_ = std::exchange(other.watch_, -1);
+    lost_ = std::exchange(other.lost_, false);
   }
   return *this;
 }
 
 void FileBytes::release() {
+  stop_watching(std::exchange(watch_, -1));
   if (memory_ == Memory::heap)
     delete[] data_;
   else
@@ -55,6 +62,7 @@ void FileBytes::release() {
   data_ = nullptr;
   size_ = capacity_ = 0;
   memory_ = Memory::heap;
+  lost_ = false;
 }
 
 void FileBytes::reserve(std::size_t capacity) {
@@ -65,7 +73,9 @@ void FileBytes::reserve(std::size_t capacity) {
   if (memory == nullptr) throw std::bad_alloc();
   if (size_ != 0) std::memcpy(memory, data_, size_);
   const std::size_t size = size_;
+  const bool lost = lost_bytes();
   release();
+  lost_ = lost;
   data_ = memory;
   size_ = size;
   capacity_ = capacity;
@@ -84,6 +94,7 @@ std::optional<FileBytes> FileBytes::map_file(int fd, std::size_t size) {
   bytes.data_ = static_cast<char*>(memory);
   bytes.size_ = bytes.capacity_ = size;
   bytes.memory_ = Memory::file_mapping;
+  bytes.watch_ = watch_mapping(bytes.data_, size);
   return bytes;
 }
 
@@ -96,5 +107,7 @@ void FileBytes::release_pages(std::size_t begin, std::size_t end) const {
   // bytes: dropped, they are read again from the file, unchanged.
   if (first < last) madvise(data_ + first, last - first, MADV_DONTNEED);
 }
+
+bool FileBytes::lost_bytes() const { return lost_ || mapping_lost_pages(watch_); }
 
 }  // namespace lunarcal

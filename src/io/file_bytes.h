@@ -55,6 +55,11 @@ class FileBytes {
   // to back holds little of it at a time. Does nothing for other memory.
   void release_pages(std::size_t begin, std::size_t end) const;
 
+  // For a mapped file: whether another program shortened the file while it
+  // was read, so that some of these bytes were read as zeros rather than
+  // the file's. What was read from them cannot be trusted then.
+  bool lost_bytes() const;
+
  private:
   void release();
 
@@ -63,6 +68,8 @@ class FileBytes {
   std::size_t capacity_ = 0;
   enum class Memory { heap, anonymous_mapping, file_mapping };
   Memory memory_ = Memory::heap;
+  int watch_ = -1;     // the mapping's watch slot, for a mapped file
+  bool lost_ = false;  // a copy of a mapping that had lost bytes
 };
 
 }  // namespace lunarcal

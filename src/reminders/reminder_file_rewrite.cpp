@@ -221,6 +221,10 @@ std::optional<std::string> write_replacement(ReplacementFile& file, const struct
 
 }  // namespace
 
+std::string changed_during_run_warning(const std::string& path) {
+  return warning_line(path + " changed during the run; not pruned");
+}
+
 std::optional<std::string> prune_reminder_file(const std::string& path, const std::string& backup_path,
                                                std::string_view original, const std::vector<ByteRange>& kept,
                                                const std::optional<FileStamp>& stamp) {
@@ -239,7 +243,7 @@ std::optional<std::string> prune_reminder_file(const std::string& path, const st
   clock_gettime(CLOCK_REALTIME, &compared_at);
   const std::optional<bool> unchanged = unchanged_since_read(locked.fd(), info, original, stamp);
   if (!unchanged) return warning_line(reason("cannot read " + path));
-  if (!*unchanged || !same_file(info, named)) return warning_line(path + " changed during the run; not pruned");
+  if (!*unchanged || !same_file(info, named)) return changed_during_run_warning(path);
   struct stat backup_info {};
   if (stat(backup_path.c_str(), &backup_info) == 0 && same_file(info, backup_info))
     return warning_line(path + " and " + backup_path + " are the same file; not pruned");
@@ -263,7 +267,7 @@ std::optional<std::string> prune_reminder_file(const std::string& path, const st
     if (const auto warning = write_replacement(backup, info, locked.fd(), whole, path)) return warning;
     const std::optional<bool> still = unchanged_since(target, locked, info, compared_at, original, stamp);
     if (!still) return warning_line(reason("cannot read " + path));
-    if (!*still) return warning_line(path + " changed during the run; not pruned");
+    if (!*still) return changed_during_run_warning(path);
     return std::nullopt;
   };
   BackupLink link(target, backup_path);
@@ -273,7 +277,7 @@ std::optional<std::string> prune_reminder_file(const std::string& path, const st
   } else {
     const std::optional<bool> still = unchanged_since(target, locked, info, compared_at, original, stamp);
     if (!still) return warning_line(reason("cannot read " + path));
-    if (!*still) return warning_line(path + " changed during the run; not pruned");
+    if (!*still) return changed_during_run_warning(path);
     // A backup name that only a file can take over, or a copy that fails
     // before anything is renamed.
     struct stat backup_now {};

@@ -40,6 +40,10 @@ std::optional<std::string> prune_reminder_file(const std::string& path, const st
                                                std::string_view original, const std::vector<ByteRange>& kept,
                                                const std::optional<FileStamp>& stamp = std::nullopt);
 
+// The warning of a run that found the reminder file `path` changed while it
+// ran, so that it was not pruned.
+std::string changed_during_run_warning(const std::string& path);
+
 // Gives the reminder file the hidden attribute (a failure is ignored), and
 // removes what a killed rewrite may have left beside it and its backup.
 void hide_reminder_file(const std::string& path, const std::string& backup_path);

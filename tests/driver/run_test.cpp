@@ -358,5 +358,28 @@ TEST(Run, ALargeFileSavedShorterWhileTheBoxWaitsIsNotPruned) {
   EXPECT_EQ(directory_listing(), "calendar");
 }
 
+// Another program shortens a large reminder file right after it is loaded:
+// the reading finds zeros where the file's pages are gone, and prunes nothing.
+TEST(Run, ALargeFileShortenedWhileItIsReadIsNotPruned) {
+  TempDirectory dir;
+  std::string calendar = "14 0\nM 15 0 Rent\n";
+  while (calendar.size() < (4u << 20)) calendar += "d6 1 0 an old one-time record, long expired\n";
+  write_file("calendar", calendar);
+  struct ShorteningReader : FileReader {
+    LoadedFile load(const std::string& path) const override {
+      LoadedFile file = DiskFileReader{}.load(path);
+      EXPECT_EQ(truncate(path.c_str(), 1 << 20), 0);
+      return file;
+    }
+  };
+  RunResult result{0, {}};
+  Console console{TextConsole{}, result.host};
+  result.status = run_lunarcal({}, TYPICAL_CLOCK, console, ShorteningReader{});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.host.err, "lunarcal: calendar changed during the run; not pruned\n");
+  EXPECT_EQ(read_file("calendar"), calendar.substr(0, 1 << 20));
+  EXPECT_EQ(directory_listing(), "calendar");
+}
+
 }  // namespace
 }  // namespace lunarcal

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <string>
 #include <utility>
+
+#include "support/temp_directory.h"
 
 namespace lunarcal {
 namespace {
@@ -44,6 +49,44 @@ TEST(FileBytes, EmptyUntilFilled) {
   EXPECT_GE(bytes.capacity(), 100u);
   EXPECT_EQ(bytes.size(), 0u);
   EXPECT_EQ(FileBytes("").size(), 0u);
+}
+
+// Another program shortens a large file while it is mapped: the pages it no
+// longer has read as zeros, where they would have ended the run with SIGBUS,
+// and the bytes tell that they were not all the file's.
+TEST(FileBytes, AMappedFileShortenedWhileReadReadsZerosAndTellsSo) {
+  TempDirectory dir;
+  const std::string content((2 << 20) + 100, 'x');
+  write_file("large", content);
+  write_file("other", content);
+  const int fd = open("large", O_RDONLY);
+  const int other_fd = open("other", O_RDONLY);
+  std::optional<FileBytes> mapped = FileBytes::map_file(fd, content.size());
+  std::optional<FileBytes> other = FileBytes::map_file(other_fd, content.size());
+  close(fd);
+  close(other_fd);
+  ASSERT_TRUE(mapped && other);
+  EXPECT_FALSE(mapped->lost_bytes());
+  ASSERT_EQ(truncate("large", 100), 0);
+  const volatile char* const bytes = mapped->data();
+  EXPECT_EQ(bytes[50], 'x');
+  EXPECT_EQ(bytes[(1 << 20) + 3], '\0');
+  EXPECT_EQ(bytes[content.size() - 1], '\0');
+  EXPECT_TRUE(mapped->lost_bytes());
+  EXPECT_FALSE(other->lost_bytes());
+  EXPECT_EQ(other->view(), content);
+
+  // A copy of it keeps the mark; a mapping made afterwards starts without one.
+  FileBytes moved(std::move(*mapped));
+  EXPECT_TRUE(moved.lost_bytes());
+  moved.reserve(moved.size() + 1);
+  EXPECT_TRUE(moved.lost_bytes());
+  mapped.reset();
+  const int again = open("other", O_RDONLY);
+  std::optional<FileBytes> fresh = FileBytes::map_file(again, content.size());
+  close(again);
+  ASSERT_TRUE(fresh);
+  EXPECT_FALSE(fresh->lost_bytes());
 }
 
 }  // namespace
