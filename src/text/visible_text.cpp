@@ -16,9 +16,10 @@ bool shows_as_is(unsigned char lead, std::size_t length) {
 
 std::string visible_text(std::string_view text) {
   // Printable ASCII, the most of every reminder file, shows as it is.
-  bool printable = true;
-  for (const char ch : text) printable &= ch >= 0x20 && ch < 0x7F;
-  if (printable) return std::string(text);
+  // (Written so that the compiler checks many bytes at a time.)
+  unsigned char outside = 0;
+  for (const char ch : text) outside |= static_cast<unsigned char>(static_cast<unsigned char>(ch) - 0x20) >= 0x5F;
+  if (outside == 0) return std::string(text);
   std::string shown;
   shown.reserve(text.size());
   std::size_t kept_from = 0;  // the bytes from here on show as they are, not yet appended
