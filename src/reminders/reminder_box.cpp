@@ -26,9 +26,16 @@ std::string box_title(int month, int day) {
 }  // namespace
 
 std::string shown_entry_text(std::string_view text) {
+  std::string shown;
+  append_shown_entry_text(shown, text);
+  return shown;
+}
+
+void append_shown_entry_text(std::string& out, std::string_view text) {
   const bool line_end = !text.empty() && text.back() == '\n';
   if (line_end) text.remove_suffix(1);
-  return visible_text(text) + (line_end ? "\n" : "");
+  append_visible_text(out, text);
+  if (line_end) out += '\n';
 }
 
 int widest_text(const ReminderList& list, int count) {
@@ -75,7 +82,7 @@ std::string reminder_listing(const ReminderList& list, int month, int day) {
   for (const ReminderEntry& entry : list.entries) {
     const std::size_t line_start = listing.size();
     append_entry_prefix(listing, entry.kind_or_month, entry.day);
-    listing += shown_entry_text(entry.text);
+    append_shown_entry_text(listing, entry.text);
     if (listing.size() == line_start || listing.back() != '\n') listing += '\n';
   }
   return listing;

@@ -29,8 +29,10 @@ struct BoxSize {
 };
 
 // A reminder's text as the box shows it: control characters as '?', a tab
-// as a blank; a line end at its end stays.
+// as a blank; a line end at its end stays. append_shown_entry_text() adds
+// it to `out`.
 std::string shown_entry_text(std::string_view text);
+void append_shown_entry_text(std::string& out, std::string_view text);
 
 // Screen columns of the widest text among the first `count` entries, its
 // newline counted.

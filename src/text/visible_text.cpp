@@ -15,13 +15,20 @@ bool shows_as_is(unsigned char lead, std::size_t length) {
 }  // namespace
 
 std::string visible_text(std::string_view text) {
+  std::string shown;
+  append_visible_text(shown, text);
+  return shown;
+}
+
+void append_visible_text(std::string& out, std::string_view text) {
   // Printable ASCII, the most of every reminder file, shows as it is.
   // (Written so that the compiler checks many bytes at a time.)
   unsigned char outside = 0;
   for (const char ch : text) outside |= static_cast<unsigned char>(static_cast<unsigned char>(ch) - 0x20) >= 0x5F;
-  if (outside == 0) return std::string(text);
-  std::string shown;
-  shown.reserve(text.size());
+  if (outside == 0) {
+    out.append(text);
+    return;
+  }
   std::size_t kept_from = 0;  // the bytes from here on show as they are, not yet appended
   for (std::size_t pos = 0; pos < text.size();) {
     const auto lead = static_cast<unsigned char>(text[pos]);
@@ -34,19 +41,18 @@ std::string visible_text(std::string_view text) {
       pos += length;
       continue;
     }
-    shown.append(text.substr(kept_from, pos - kept_from));
+    out.append(text.substr(kept_from, pos - kept_from));
     const char32_t ch = utf8_decode(text, pos, length);
     if (ch == U'\t')
-      shown += ' ';
+      out += ' ';
     else if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0) || (ch == 0xFFFD && text.substr(pos, length) != "\uFFFD"))
-      shown += '?';
+      out += '?';
     else
-      shown.append(text.substr(pos, length));
+      out.append(text.substr(pos, length));
     pos += length;
     kept_from = pos;
   }
-  shown.append(text.substr(kept_from));
-  return shown;
+  out.append(text.substr(kept_from));
 }
 
 }  // namespace lunarcal

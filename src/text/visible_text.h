@@ -10,5 +10,7 @@ namespace lunarcal {
 // `text` with each control character (C0, DEL, C1) and each byte that is no
 // valid UTF-8 shown as '?', and a tab as a blank.
 std::string visible_text(std::string_view text);
+// The same, added to the end of `out`.
+void append_visible_text(std::string& out, std::string_view text);
 
 }  // namespace lunarcal
