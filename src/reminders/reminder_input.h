@@ -49,7 +49,13 @@ constexpr std::size_t line_end_length(std::string_view text, std::size_t pos) {
 struct LinePiece {
   std::string_view body;     // without the newline
   bool has_newline = false;  // the piece ends its line
-  std::string text() const { return has_newline ? std::string(body) + '\n' : std::string(body); }
+  std::string text(std::string_view prefix = {}) const {  // with `prefix` before it
+    std::string text;
+    text.reserve(prefix.size() + body.size() + 1);
+    text.append(prefix).append(body);
+    if (has_newline) text += '\n';
+    return text;
+  }
 };
 
 // The reading of words, numbers and line pieces is inline: it runs a few

@@ -148,7 +148,7 @@ class ReminderReader {
     ReminderEntry entry;
     entry.kind_or_month = static_cast<std::int16_t>(month);
     entry.day = *numbers.day;
-    entry.text = std::string(piece.body.substr(numbers.message_start)) + (piece.has_newline ? "\n" : "");
+    entry.text = LinePiece{piece.body.substr(numbers.message_start), piece.has_newline}.text();
     result_.list.entries.push_back(std::move(entry));
   }
 
@@ -197,9 +197,9 @@ class ReminderReader {
     select();
   }
 
-  void select(std::string prefix = {}) {
+  void select(std::string_view prefix = {}) {
     const LinePiece piece = read_message();
-    candidate_.text = std::move(prefix) + piece.text();
+    candidate_.text = piece.text(prefix);
     result_.list.entries.push_back(std::move(candidate_));
     candidate_ = ReminderEntry{};
     day_from_ = NO_RECORD;
