@@ -6,7 +6,8 @@
 # gcal get the same records line by line and print the same due reminders;
 # BSD calendar (no years, no every-day date) runs up to 10,000 records.
 #
-#   bench/compare.sh [path/to/lunarcal]      SIZES="1000 10000" to choose the sizes
+#   bench/compare.sh [path/to/lunarcal]      SIZES="1000 10000" to choose the sizes,
+#                                            ROUNDS=5 the rounds that each size is timed in
 #
 # Prints one table: median wall time, peak memory, and each lunarcal figure
 # as a ratio to its floor and to the fastest peer. Needs hyperfine and
@@ -25,14 +26,22 @@ trap 'rm -rf "$work"' EXIT
 export TZ=UTC LC_ALL=C
 read -r -a sizes <<<"${SIZES:-1000 10000 100000 1000000 4000000}"
 
-# median_ms DIR RUNS PREPARE COMMAND: the median wall time in milliseconds,
-# COMMAND run without a shell, its output to /dev/null.
-median_ms() {
-  local dir=$1 runs=$2 prepare=$3 command=$4
+# The rows of one group (one size) are timed in ROUNDS rounds, each row a
+# few runs a round, so that every row sees the same spells of a busy
+# machine and their ratios hold even as its speed drifts.
+ROUNDS=${ROUNDS:-5}
+
+# time_runs DIR RUNS PREPARE COMMAND OUT: adds the wall times in milliseconds
+# of RUNS runs of COMMAND (without a shell, its output to /dev/null) to OUT.
+time_runs() {
+  local dir=$1 runs=$2 prepare=$3 command=$4 out=$5
   (cd "$dir" && hyperfine -N --style none --warmup 1 --runs "$runs" --prepare "$prepare" \
-    --export-csv "$work/t.csv" "$command" >/dev/null 2>&1)
-  awk -F, 'NR == 2 { printf "%.2f", $4 * 1000 }' "$work/t.csv"
+    --export-json "$work/t.json" "$command" >/dev/null 2>&1)
+  awk '/"times"/ { on = 1; next } on && /\]/ { on = 0 } on { gsub(/[ ,]/, ""); printf "%.4f\n", $0 * 1000 }' \
+    "$work/t.json" >>"$out"
 }
+
+median_of() { sort -n "$1" | awk '{ v[NR] = $1 } END { printf "%.2f", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 # peak_mb DIR PREPARE COMMAND: the peak resident memory of one run in MB.
 peak_mb() {
@@ -42,10 +51,26 @@ peak_mb() {
 }
 
 rows=()
-# row NAME RECORDS DIR RUNS PREPARE COMMAND
-row() {
-  rows+=("$1|$2|$(median_ms "$3" "$4" "$5" "$6")|$(peak_mb "$3" "$5" "$6")")
-  printf '.' >&2
+group=()
+# row NAME RECORDS DIR RUNS PREPARE COMMAND: a row of the group being gathered.
+row() { group+=("$1|$2|$3|$4|$5|$6"); }
+
+# time_group: times the rows gathered, round by round, and adds them to the table.
+time_group() {
+  local i r name entries dir runs prepare command
+  for i in "${!group[@]}"; do : >"$work/times.$i"; done
+  for ((r = 0; r < ROUNDS; r++)); do
+    for i in "${!group[@]}"; do
+      IFS='|' read -r name entries dir runs prepare command <<<"${group[$i]}"
+      time_runs "$dir" $(((runs + ROUNDS - 1) / ROUNDS)) "$prepare" "$command" "$work/times.$i"
+    done
+    printf '.' >&2
+  done
+  for i in "${!group[@]}"; do
+    IFS='|' read -r name entries dir runs prepare command <<<"${group[$i]}"
+    rows+=("$name|$entries|$(median_of "$work/times.$i")|$(peak_mb "$dir" "$prepare" "$command")")
+  done
+  group=()
 }
 
 echo "rm -f calendar.bak && cp calendar.source calendar && touch -d '1 hour ago' calendar && sync calendar" \
@@ -59,6 +84,7 @@ cp "$work/sample/calendar.source" "$work/sample/calendar"
 (cd "$work/sample" && "$lunarcal" --text 1995 6 15 >/dev/null)
 row "lunarcal, sample file" "$(grep -c . "$work/sample/calendar.source")" "$work/sample" 300 \
   true "$lunarcal --text 1995 6 15"
+time_group
 
 for n in "${sizes[@]}"; do
   dir="$work/$n"
@@ -89,6 +115,7 @@ for n in "${sizes[@]}"; do
   if command -v calendar >/dev/null && [ "$n" -le 10000 ]; then
     row "BSD calendar" "$n" "$dir" 3 true "calendar -f calendar.txt -t 19950615 -A 0 -B 0"
   fi
+  time_group
   rm -rf "$dir"
 done
 echo >&2
