@@ -11,9 +11,10 @@
 namespace lunarcal {
 namespace {
 
-// More files than this are never mapped at once: the reminder file and the
-// files it includes, nested at most 32 deep.
-constexpr int SLOTS = 64;
+// The reminder file and the large files it includes stay mapped until the
+// reading ends; a reading that maps more than this many leaves the rest
+// unwatched.
+constexpr int SLOTS = 1024;
 
 struct WatchedMapping {
   std::atomic<std::uintptr_t> begin{0};  // 0: a free slot
