@@ -63,6 +63,7 @@ class ReminderReader {
     if (has_day_number(day.date)) {
       calendar_ = reported_day_calendar(day.date);
       expirable_months_ = months_within_expiry(*calendar_);
+      next_month_ = calendar_->date.month % 12 + 1;
     }
   }
 
@@ -157,8 +158,7 @@ class ReminderReader {
   // with a day 1 to 31 days back). Records of the other months are skipped
   // without reading their numbers.
   bool may_fall_due_or_expire(int month, bool one_time) const {
-    if (!calendar_) return false;
-    if (month == calendar_->date.month % 12 + 1) return true;
+    if (month == next_month_) return true;
     return one_time && month >= 1 && month <= 12 && expirable_months_[static_cast<std::size_t>(month - 1)];
   }
 
@@ -444,6 +444,7 @@ class ReminderReader {
   const std::int16_t weekday_;
   std::optional<ReportedDayCalendar> calendar_;  // of the reported day, when it has one
   std::array<bool, 12> expirable_months_{};      // months_within_expiry() of calendar_
+  int next_month_ = -1;                          // of calendar_, when there is one
   ReminderEntry candidate_;
   std::int16_t lead_days_ = 0;
   // The one-time records whose day and lead days are in force, if those
