@@ -186,6 +186,7 @@ const Scanner& scanner_of(ScanWidth width) {
 std::vector<ScanWidth> scan_widths() {
   std::vector<ScanWidth> widths{ScanWidth::sixteen_bytes};
 #if LUNARCAL_WIDE_SCAN
+  __builtin_cpu_init();  // in case this runs before the constructors that read the processor's features
   if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt")) widths.push_back(ScanWidth::thirty_two_bytes);
 #endif
   return widths;
