@@ -23,6 +23,13 @@ at() {
   faketime -f "$when" "$@"
 }
 
+# frozen_env "YYYY-MM-DD hh:mm:ss": the environment words that freeze the
+# clock there, for a run that must itself be the process a terminal signals:
+# the faketime command waits for its program in a process of its own, which a
+# Ctrl-C ends first, while the program is still putting the terminal back.
+faketime_library=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n 1)
+frozen_env() { echo "LD_PRELOAD=$faketime_library FAKETIME='$1'"; }
+
 # check NAME EXPECTED ACTUAL
 check() {
   if [ "$2" == "$3" ]; then

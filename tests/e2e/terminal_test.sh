@@ -29,7 +29,7 @@ check "box: pruned" $'14 0\n6 17 3 Mother\'s birthday\nM 15 0 Rent' "$(cat calen
 new_scratch interrupt
 printf '14 0\nd6 10 0 Pay the bill\nM 15 0 Rent\n' > calendar
 cp calendar before
-start_pane "trap 'echo caught' INT; stty -g > modes-before; faketime -f '1995-06-15 10:40:12' '$LUNARCAL'; echo \$? > status; stty -g > modes-after"
+start_pane "trap 'echo caught' INT; stty -g > modes-before; $(frozen_env '1995-06-15 10:40:12') '$LUNARCAL'; echo \$? > status; stty -g > modes-after"
 wait_for "Today is Jun. 15"
 key C-c
 wait_for "EXIT="
