@@ -25,8 +25,8 @@ int bit_count(std::uint64_t bits) {
 }
 
 // One bit a byte of a block of 64, for the kinds of byte the scan looks for,
-// and the count of the bytes that are no continuation byte: all of them for
-// the first `size` bytes of the block only.
+// and how many bytes are no continuation byte; all of it counts the first
+// `size` bytes of the block only.
 struct BlockBits {
   std::uint64_t continuation = 0;  // 10xxxxxx
   std::uint64_t lead_2 = 0;        // 11xxxxxx: a continuation byte must follow
@@ -36,6 +36,7 @@ struct BlockBits {
   int others = 0;                  // bytes that are no continuation byte
 };
 
+// The bits of the first `size` bytes of a block.
 std::uint64_t first_bits(std::size_t size) { return size == BLOCK ? ~std::uint64_t{0} : (std::uint64_t{1} << size) - 1; }
 
 // The bits of the bytes that are high (from 0x80 on), continuation bytes,
