@@ -18,6 +18,17 @@ colour_row() {
   [ -n "$row" ] && tmux_ capture-pane -p -e | sed -n "${row}p"
 }
 has() { grep -qF -- "$2" <<<"$1" && echo yes || echo no; }
+# row_has TEXT ESCAPES: yes when the first row that holds TEXT holds ESCAPES,
+# looked at again for up to 2 s: a capture once came back without them. The
+# pane goes to standard error when it never does.
+row_has() {
+  for _ in $(seq 20); do
+    [ "$(has "$(colour_row "$1")" "$2")" = yes ] && { echo yes; return; }
+    sleep 0.1
+  done
+  echo no
+  tmux_ capture-pane -p -e | cat -v | sed 's/^/  | /' >&2
+}
 
 attributes_supported=no
 probe=$(mktemp -p /tmp)
@@ -34,10 +45,9 @@ for lang in C zh_CN.UTF-8; do
   [ $attributes_supported = yes ] && setfattr -n user.DOSATTRIB -v '"0x0"' calendar
   show_page "$lang" "" 2026 9
   check "$lang: the whole page, nothing cut" "$(cat "$golden/2026-09.$suffix.txt")"$'\nEXIT=0' "$(screen_text | head -n "$(($(wc -l < "$golden/2026-09.$suffix.txt") + 1))")"
-  row=$(colour_row "25 * !")
-  check "$lang: Mid-Autumn in bold red" yes "$(has "$row" $'\e[1m\e[31m 25 ')"
-  check "$lang: its reminder mark in yellow" yes "$(has "$row" $'\e[1m\e[33m!')"
-  check "$lang: White Dew in green" yes "$(has "$(colour_row '   7  +')" $'\e[32m+')"
+  check "$lang: Mid-Autumn in bold red" yes "$(row_has '25 * !' $'\e[1m\e[31m 25 ')"
+  check "$lang: its reminder mark in yellow" yes "$(row_has '25 * !' $'\e[1m\e[33m!')"
+  check "$lang: White Dew in green" yes "$(row_has '   7  +' $'\e[32m+')"
   check "$lang: the reminder file's bytes" "" "$(cmp calendar calendar.before)"
   check "$lang: nothing written beside it" "calendar calendar.before" "$(ls -A | tr '\n' ' ' | sed 's/ $//')"
   [ $attributes_supported = yes ] &&
@@ -47,17 +57,17 @@ for lang in C zh_CN.UTF-8; do
   cp "$golden/calendar" calendar
   show_page "$lang" "" 2026 12
   check "$lang: December whole" "$(cat "$golden/2026-12.$suffix.txt")" "$(screen_text | head -n "$(wc -l < "$golden/2026-12.$suffix.txt")")"
-  check "$lang: today in reverse video" yes "$(has "$(colour_row '[22]')" $'\e[7m[22]')"
+  check "$lang: today in reverse video" yes "$(row_has '[22]' $'\e[7m[22]')"
 done
 
 new_scratch no-colour
 cp "$golden/calendar" calendar
 show_page C NO_COLOR=1 2026 9
 check "NO_COLOR: no colour" 0 "$(tmux_ capture-pane -p -e | grep -c $'\e\\[3[0-7]m')"
-check "NO_COLOR: the festival in bold" yes "$(has "$(colour_row '25 * !')" $'\e[1m 25 ')"
+check "NO_COLOR: the festival in bold" yes "$(row_has '25 * !' $'\e[1m 25 ')"
 check "NO_COLOR: the same page" "$(cat "$golden/2026-09.en.txt")" "$(screen_text | head -n "$(wc -l < "$golden/2026-09.en.txt")")"
 show_page C NO_COLOR=1 2026 12
-check "NO_COLOR: today in reverse video" yes "$(has "$(colour_row '[22]')" $'\e[7m[22]')"
+check "NO_COLOR: today in reverse video" yes "$(row_has '[22]' $'\e[7m[22]')"
 
 # --text and a pipe: the same page without any escape.
 new_scratch plain
