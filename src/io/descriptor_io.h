@@ -5,7 +5,6 @@
 #include <sys/types.h>
 
 #include <cstddef>
-#include <span>
 #include <string_view>
 
 namespace lunarcal {
@@ -16,9 +15,5 @@ ssize_t read_retrying(int fd, void* buffer, std::size_t size);
 
 // Writes all of `bytes`; false on failure (errno tells why).
 bool write_all(int fd, std::string_view bytes);
-
-// Writes all of `pieces` one after another, many to a system call; false on
-// failure (errno tells why).
-bool write_all(int fd, std::span<const std::string_view> pieces);
 
 }  // namespace lunarcal

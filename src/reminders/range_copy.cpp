@@ -29,7 +29,7 @@ ssize_t read_at(int fd, char* buffer, std::size_t size, off_t offset) {
 }  // namespace
 
 bool copy_ranges(int source, const std::vector<ByteRange>& ranges,
-                 const std::function<bool(std::span<const std::string_view>)>& write) {
+                 const std::function<bool(std::string_view)>& write) {
   const std::unique_ptr<char[]> buffer(new char[BUFFER_BYTES]);
   std::size_t buffer_from = 0, buffered = 0;  // the file's bytes [buffer_from, buffer_from + buffered) are in
   // The kept bytes are moved together at the front of the buffer and written
@@ -38,7 +38,7 @@ bool copy_ranges(int source, const std::vector<ByteRange>& ranges,
   std::size_t kept = 0;
   const auto flush = [&] {
     const std::string_view piece(buffer.get(), std::exchange(kept, 0));
-    return piece.empty() || write(std::span(&piece, 1));
+    return piece.empty() || write(piece);
   };
   for (const ByteRange& range : ranges) {
     for (std::size_t at = range.begin; at < range.end;) {

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <functional>
-#include <span>
 #include <string_view>
 #include <vector>
 
@@ -16,6 +15,6 @@ namespace lunarcal {
 // to `write`, up to a buffer's worth at a time. False when the file cannot be read or
 // ends before a range does (errno ENODATA), or when `write` returns false.
 bool copy_ranges(int source, const std::vector<ByteRange>& ranges,
-                 const std::function<bool(std::span<const std::string_view>)>& write);
+                 const std::function<bool(std::string_view)>& write);
 
 }  // namespace lunarcal

@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <span>
 #include <utility>
 
 #include "io/descriptor_io.h"
@@ -122,9 +121,9 @@ bool rewrite_in_place(const std::string& target, int source, const std::vector<B
     return false;
   }
   off_t size = 0;
-  bool done = copy_ranges(source, kept, [&](std::span<const std::string_view> pieces) {
-    for (const std::string_view piece : pieces) size += static_cast<off_t>(piece.size());
-    return write_all(fd, pieces);
+  bool done = copy_ranges(source, kept, [&](std::string_view piece) {
+    size += static_cast<off_t>(piece.size());
+    return write_all(fd, piece);
   });
   done = done && ftruncate(fd, size) == 0 && fsync(fd) == 0;
   if (!done) error = reason("cannot write " + target);
@@ -210,8 +209,8 @@ std::optional<std::string> write_replacement(ReplacementFile& file, const struct
                                              const std::vector<ByteRange>& kept, const std::string& path) {
   if (!file.create(like, source)) return warning_line(file.error());
   bool write_failed = false;
-  const bool copied = copy_ranges(source, kept, [&](std::span<const std::string_view> pieces) {
-    write_failed = !file.write_all(pieces);
+  const bool copied = copy_ranges(source, kept, [&](std::string_view piece) {
+    write_failed = !file.write_all(piece);
     return !write_failed;
   });
   if (!copied) return warning_line(write_failed ? file.error() : reason("cannot read " + path));
@@ -263,21 +262,22 @@ std::optional<std::string> prune_reminder_file(const std::string& path, const st
   // what was written, and the link (which changes the file's times) after
   // the check.
   ReplacementFile backup(backup_path);
-  const auto copy_backup_and_check = [&]() -> std::optional<std::string> {
-    if (const auto warning = write_replacement(backup, info, locked.fd(), whole, path)) return warning;
+  const auto check_unchanged = [&]() -> std::optional<std::string> {
     const std::optional<bool> still = unchanged_since(target, locked, info, compared_at, original, stamp);
     if (!still) return warning_line(reason("cannot read " + path));
     if (!*still) return changed_during_run_warning(path);
     return std::nullopt;
+  };
+  const auto copy_backup_and_check = [&]() -> std::optional<std::string> {
+    if (const auto warning = write_replacement(backup, info, locked.fd(), whole, path)) return warning;
+    return check_unchanged();
   };
   BackupLink link(target, backup_path);
   bool linked = false;
   if (in_place) {
     if (const auto warning = copy_backup_and_check()) return warning;
   } else {
-    const std::optional<bool> still = unchanged_since(target, locked, info, compared_at, original, stamp);
-    if (!still) return warning_line(reason("cannot read " + path));
-    if (!*still) return changed_during_run_warning(path);
+    if (const auto warning = check_unchanged()) return warning;
     // A backup name that only a file can take over, or a copy that fails
     // before anything is renamed.
     struct stat backup_now {};

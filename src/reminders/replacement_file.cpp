@@ -89,9 +89,9 @@ bool ReplacementFile::create(const struct stat& like, int like_fd) {
   return true;
 }
 
-bool ReplacementFile::write_all(std::span<const std::string_view> pieces) {
-  if (!lunarcal::write_all(fd_, pieces)) return fail("cannot write the new " + target_);
-  for (const std::string_view piece : pieces) written_ += piece.size();
+bool ReplacementFile::write_all(std::string_view bytes) {
+  if (!lunarcal::write_all(fd_, bytes)) return fail("cannot write the new " + target_);
+  written_ += bytes.size();
 #if defined(SYNC_FILE_RANGE_WRITE)
   // The disk gets to work on a large file while the rest is still being
   // written, so that the final fsync waits for little. Only fsync makes the

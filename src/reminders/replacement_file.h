@@ -7,7 +7,6 @@
 #include <sys/types.h>
 
 #include <string>
-#include <span>
 #include <string_view>
 
 namespace lunarcal {
@@ -36,7 +35,7 @@ class ReplacementFile {
   // attributes (ACLs among them) of the open file `like_fd` that can be read
   // and set.
   bool create(const struct stat& like, int like_fd);
-  bool write_all(std::span<const std::string_view> pieces);
+  bool write_all(std::string_view bytes);
   // Flushes the content to disk.
   bool finish();
   // Gives the finished file the target's name, replacing what stood there,

@@ -16,8 +16,8 @@ namespace {
 bool copied(const std::vector<ByteRange>& ranges, std::string& out) {
   const int fd = open("source", O_RDONLY);
   EXPECT_GE(fd, 0);
-  const bool done = copy_ranges(fd, ranges, [&out](std::span<const std::string_view> pieces) {
-    for (const std::string_view piece : pieces) out += piece;
+  const bool done = copy_ranges(fd, ranges, [&out](std::string_view piece) {
+    out += piece;
     return true;
   });
   close(fd);
@@ -53,7 +53,7 @@ TEST(CopyRanges, AFileShorterThanItsRangesIsAFailure) {
   EXPECT_EQ(errno, ENODATA);
   // A writer that fails stops the copy.
   const int fd = open("source", O_RDONLY);
-  EXPECT_FALSE(copy_ranges(fd, {{0, 2}}, [](std::span<const std::string_view>) { return false; }));
+  EXPECT_FALSE(copy_ranges(fd, {{0, 2}}, [](std::string_view) { return false; }));
   close(fd);
 }
 
