@@ -67,10 +67,10 @@ void BM_ReadSelectAndPrune(benchmark::State& state) {
     const lunarcal::ReminderFileReading reading =
         lunarcal::read_reminder_file(std::move(file->bytes), lunarcal::ReportDay{{1995, 6, 15}, 4}, disk);
     const std::string_view content = reading.input.content;
-    const auto warning = lunarcal::prune_reminder_file(
+    const lunarcal::PruneOutcome outcome = lunarcal::prune_reminder_file(
         "calendar", "calendar.bak", content,
         lunarcal::kept_ranges(content, lunarcal::expired_records(reading.selection.done)), stamp);
-    if (warning) state.SkipWithError(warning->c_str());
+    if (!outcome.pruned) state.SkipWithError(outcome.warnings.c_str());
     benchmark::DoNotOptimize(reading.selection.done.size());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(content.size()));

@@ -85,6 +85,13 @@ int run_lunarcal(const std::vector<std::string_view>& args, const ClockReading& 
   const std::string reminder_path = command_line.reminder_file.value_or(REMINDER_FILE_NAME);
   const std::string backup_path = reminder_path + ".bak";
 
+  // A run for a date of the command line is a question: it only reads.
+  // Only a run for the clock's today prunes, backs up and hides the file.
+  const bool question = command_line.date.has_value();
+  // What a killed run left is settled before the file is read, so that the
+  // settling does not look like an edit made during the run.
+  if (!question) print_stderr(console, settle_rewrite_leftovers(reminder_path, backup_path));
+
   ClockSettings settings;
   std::optional<OpenReminderFile> reminder_file;
   {
@@ -129,7 +136,7 @@ int run_lunarcal(const std::vector<std::string_view>& args, const ClockReading& 
 
   ReminderSelection selection;
   std::vector<ByteRange> kept;
-  bool any_expired = false;
+  std::size_t expired_count = 0;
   if (reminder_file) {
     selection = select_reminders(files, ReminderFileRef{reminder_file->input, reminder_file->identity, reminder_path},
                                  ReportDay{date, summary->weekday});
@@ -144,9 +151,11 @@ int run_lunarcal(const std::vector<std::string_view>& args, const ClockReading& 
     // a large file's own pages could change while the box waits. Their
     // memory goes back as it is passed.
     const FileBytes& content = reminder_file->input.content;
-    const std::vector<RecordSpan> expired = expired_records(selection.done);
-    any_expired = !expired.empty();
-    kept = kept_ranges(content, expired, [&content](std::size_t before) { content.release_pages(0, before); });
+    if (!question) {
+      const std::vector<RecordSpan> expired = expired_records(selection.done);
+      expired_count = expired.size();
+      kept = kept_ranges(content, expired, [&content](std::size_t before) { content.release_pages(0, before); });
+    }
     content.release_pages(0, content.size());
     if (!selection.list.entries.empty()) {
       if (plain_text) {
@@ -173,24 +182,37 @@ int run_lunarcal(const std::vector<std::string_view>& args, const ClockReading& 
   }
   check_interrupted(console);  // a run ended by a signal prunes nothing
 
-  if (!reminder_file) return 0;
-  if (any_expired) {
-    // A large file shortened by another program while it was read has been
-    // read in part as zeros: what the reading found there is no ground for
-    // removing anything.
-    const FileBytes& content = reminder_file->input.content;
-    const std::optional<std::string> warning =
-        content.lost_bytes() ? changed_during_run_warning(reminder_path)
-                             : prune_reminder_file(reminder_path, backup_path, content, kept, reminder_file->stamp);
-    if (warning) {
-      print_stderr(console, *warning);
-      hide_reminder_file(reminder_path, backup_path);
-      return 1;
-    }
+  if (!reminder_file || question) return 0;
+  if (expired_count == 0) {
+    hide_reminder_file(reminder_path);
     return 0;
   }
-  hide_reminder_file(reminder_path, backup_path);
-  return 0;
+  // A large file shortened by another program while it was read has been
+  // read in part as zeros: what the reading found there is no ground for
+  // removing anything.
+  const FileBytes& content = reminder_file->input.content;
+  PruneOutcome outcome;
+  if (content.lost_bytes())
+    outcome.warnings = changed_during_run_warning(reminder_path);
+  else
+    outcome = prune_reminder_file(reminder_path, backup_path, content, kept, reminder_file->stamp);
+  if (!outcome.pruned) {
+    print_stderr(console, outcome.warnings);
+    hide_reminder_file(reminder_path);
+    return 1;
+  }
+  const std::string done = prune_summary(expired_count, reminder_path, backup_path);
+  if (plain_text)
+    print_stderr(console, done);
+  else
+    print_stdout(console, done);
+  print_stderr(console, outcome.warnings);
+  return outcome.write_came_late ? 1 : 0;
+}
+
+std::string prune_summary(std::size_t removed, const std::string& path, const std::string& backup_path) {
+  return "lunarcal: removed " + std::to_string(removed) + " passed one-time reminder" + (removed == 1 ? "" : "s") +
+         " from " + visible_text(path) + "; the old content is in " + visible_text(backup_path) + "\n";
 }
 
 }  // namespace lunarcal

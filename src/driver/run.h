@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -27,5 +28,9 @@ int run_lunarcal(const std::vector<std::string_view>& args, const ClockReading& 
 // Writes `text` and a newline to standard output and gives the status 1,
 // with which the run then ends.
 int print_fatal_message(Console& console, std::string_view text);
+
+// The line that tells what a prune did: how many passed one-time reminders
+// went from the reminder file `path`, and where its old content is.
+std::string prune_summary(std::size_t removed, const std::string& path, const std::string& backup_path);
 
 }  // namespace lunarcal

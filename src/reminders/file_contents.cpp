@@ -1,7 +1,9 @@
 #include "reminders/file_contents.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -137,7 +139,10 @@ std::optional<FileContents> read_file_contents(const std::string& path) {
     if (mapped) contents.bytes = std::move(*mapped);
     if (mapped || read_whole(fd, size, contents.bytes)) {
       FileStamp stamp{contents.identity, info.st_size, info.st_mtim, info.st_ctim, read_at, std::nullopt};
-      if (info.st_mtim.tv_sec + MTIME_TRUSTED_AFTER_SECONDS >= read_at.tv_sec)
+      // On tmpfs, a write through a shared mapping leaves the times alone.
+      struct statfs file_system {};
+      stamp.times_tell_edits = fstatfs(fd, &file_system) != 0 || file_system.f_type != TMPFS_MAGIC;
+      if (!stamp.times_tell_edits || info.st_mtim.tv_sec + MTIME_TRUSTED_AFTER_SECONDS >= read_at.tv_sec)
         stamp.fingerprint = fingerprint_of(contents.bytes);
       contents.stamp = stamp;
       result = std::move(contents);

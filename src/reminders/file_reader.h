@@ -33,6 +33,9 @@ struct FileStamp {
   // tell a later edit from it (file times may advance only every few
   // milliseconds).
   std::optional<std::uint64_t> fingerprint;
+  // False where an edit may leave the times as they were (an edit through a
+  // shared mapping on tmpfs): the content is then always fingerprinted.
+  bool times_tell_edits = true;
 };
 
 struct FileContents {

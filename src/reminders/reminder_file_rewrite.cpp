@@ -6,19 +6,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <utility>
 
-#include "io/descriptor_io.h"
-#include "reminders/file_contents.h"
+#include "io/path_names.h"
 #include "reminders/file_attributes.h"
+#include "reminders/file_contents.h"
 #include "reminders/range_copy.h"
 #include "reminders/replacement_file.h"
+#include "reminders/rewrite_leftovers.h"
 #include "text/visible_text.h"
 
 namespace lunarcal {
@@ -41,31 +40,54 @@ bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == 
 
 bool same_time(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 
-// The reminder file, open and locked against other runs for as long as this lives.
-class LockedFile {
+// A descriptor closed when this goes.
+class OpenFile {
  public:
-  explicit LockedFile(const std::string& path) : fd_(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {}
-  ~LockedFile() {
+  OpenFile(const std::string& path, int flags) : fd_(open(path.c_str(), flags | O_CLOEXEC)) {}
+  ~OpenFile() {
     if (fd_ >= 0) close(fd_);
   }
-  LockedFile(const LockedFile&) = delete;
-  LockedFile& operator=(const LockedFile&) = delete;
-
-  bool is_open() const { return fd_ >= 0; }
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
   int fd() const { return fd_; }
-
-  // Takes the lock, waiting up to `wait_ms` for a run that holds it.
-  bool lock(int wait_ms) {
-    for (int waited = 0;; waited += 20) {
-      if (flock(fd_, LOCK_EX | LOCK_NB) == 0) return true;
-      if (errno != EWOULDBLOCK && errno != EINTR) return false;
-      if (waited >= wait_ms) return false;
-      poll(nullptr, 0, 20);
-    }
-  }
 
  private:
   int fd_;
+};
+
+// The lock that makes runs take turns at rewriting the reminder file: on
+// its folder, which stays while the file is exchanged for a new one. Where
+// the folder cannot be locked, on the file itself.
+class RewriteLock {
+ public:
+  explicit RewriteLock(std::string target) : target_(std::move(target)) {}
+  ~RewriteLock() {
+    if (fd_ >= 0) close(fd_);
+  }
+  RewriteLock(const RewriteLock&) = delete;
+  RewriteLock& operator=(const RewriteLock&) = delete;
+
+  // Takes the lock, waiting up to `wait_ms` for a run that holds it.
+  bool take(int wait_ms) {
+    for (const bool on_folder : {true, false}) {
+      fd_ = on_folder ? open(directory_of(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                      : open(target_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+      if (fd_ < 0) continue;
+      for (int waited = 0;; waited += 20) {
+        if (flock(fd_, LOCK_EX | LOCK_NB) == 0) return true;
+        if (errno != EWOULDBLOCK && errno != EINTR) break;  // this one cannot be locked
+        if (waited >= wait_ms) return false;
+        poll(nullptr, 0, 20);
+      }
+      close(fd_);
+      fd_ = -1;
+    }
+    return false;
+  }
+
+ private:
+  std::string target_;
+  int fd_ = -1;
 };
 
 // Whether the open file holds the content that was read: by its fingerprint
@@ -77,134 +99,38 @@ std::optional<bool> holds_what_was_read(int fd, std::string_view content, const 
   return *fingerprint == *stamp->fingerprint;
 }
 
-bool same_state(const struct stat& now, const FileStamp& seen) {
-  return FileIdentity{now.st_dev, now.st_ino} == seen.file && now.st_size == seen.size &&
-         same_time(now.st_mtim, seen.modified) && same_time(now.st_ctim, seen.changed);
+// Whether the times of a file modified at `modified` tell an edit made after `seen_at`.
+bool times_tell(const timespec& modified, const timespec& seen_at, const std::optional<FileStamp>& stamp) {
+  return (!stamp || stamp->times_tell_edits) && modified.tv_sec + MTIME_TRUSTED_AFTER_SECONDS < seen_at.tv_sec;
 }
 
-// Whether the reminder file, open as `fd`, still holds what was read. Its
-// times and size tell where they are old enough; else its content is compared.
+// Whether the reminder file, open as `fd` with the state `now`, still holds
+// what was read: by its identity, size and times, and where the times
+// cannot tell, by its content.
 std::optional<bool> unchanged_since_read(int fd, const struct stat& now, std::string_view content,
                                          const std::optional<FileStamp>& stamp) {
   if (stamp) {
-    if (!same_state(now, *stamp)) return false;
-    if (now.st_mtim.tv_sec + MTIME_TRUSTED_AFTER_SECONDS < stamp->read_at.tv_sec) return true;
+    const bool same = FileIdentity{now.st_dev, now.st_ino} == stamp->file && now.st_size == stamp->size &&
+                      same_time(now.st_mtim, stamp->modified) && same_time(now.st_ctim, stamp->changed);
+    if (!same) return false;
+    if (times_tell(now.st_mtim, stamp->read_at, stamp)) return true;
   }
   return holds_what_was_read(fd, content, stamp);
 }
 
-// Whether the file at `target`, open as `locked`, is still as `seen` (its
-// state when its content was last compared at `compared_at`): the same file,
-// size and times, and where the times are too close to that comparison to
-// tell an edit, the same content.
-std::optional<bool> unchanged_since(const std::string& target, const LockedFile& locked, const struct stat& seen,
-                                    const timespec& compared_at, std::string_view content,
-                                    const std::optional<FileStamp>& stamp) {
+// The same once the file was compared at `compared_at` in the state `seen`;
+// its change time is left out, as linking and renaming move it.
+std::optional<bool> unchanged_since(int fd, const struct stat& seen, const timespec& compared_at,
+                                    std::string_view content, const std::optional<FileStamp>& stamp) {
   struct stat now {};
-  struct stat named {};
-  if (fstat(locked.fd(), &now) != 0 || stat(target.c_str(), &named) != 0) return std::nullopt;
-  if (!same_file(now, named) || !same_file(now, seen) || now.st_size != seen.st_size ||
-      !same_time(now.st_mtim, seen.st_mtim) || !same_time(now.st_ctim, seen.st_ctim))
-    return false;
-  if (now.st_mtim.tv_sec + MTIME_TRUSTED_AFTER_SECONDS < compared_at.tv_sec) return true;
-  return holds_what_was_read(locked.fd(), content, stamp);
+  if (fstat(fd, &now) != 0) return std::nullopt;
+  if (!same_file(now, seen) || now.st_size != seen.st_size || !same_time(now.st_mtim, seen.st_mtim)) return false;
+  if (times_tell(now.st_mtim, compared_at, stamp)) return true;
+  return holds_what_was_read(fd, content, stamp);
 }
 
-// Writes the `kept` ranges of the file open as `source` over the file
-// itself, for a file with other hard links that must go on seeing it. Each
-// byte is written no later in the file than it was read from.
-bool rewrite_in_place(const std::string& target, int source, const std::vector<ByteRange>& kept,
-                      std::string& error) {
-  const int fd = open(target.c_str(), O_WRONLY | O_CLOEXEC);
-  if (fd < 0) {
-    error = reason("cannot write " + target);
-    return false;
-  }
-  off_t size = 0;
-  bool done = copy_ranges(source, kept, [&](std::string_view piece) {
-    size += static_cast<off_t>(piece.size());
-    return write_all(fd, piece);
-  });
-  done = done && ftruncate(fd, size) == 0 && fsync(fd) == 0;
-  if (!done) error = reason("cannot write " + target);
-  if (close(fd) != 0 && done) {
-    error = reason("cannot write " + target);
-    done = false;
-  }
-  return done;
-}
-
-// The name under which the old reminder file stands as well, for a moment,
-// before it becomes the backup: ".NAME.bak.lunarcal-old".
-std::string backup_link_name(const std::string& backup_path) {
-  const std::string temporary = replacement_name(backup_path);
-  return temporary.substr(0, temporary.size() - std::string_view("new").size()) + "old";
-}
-
-// A second name of the old reminder file that becomes the backup; removed
-// unless committed.
-class BackupLink {
- public:
-  BackupLink(const std::string& target, std::string backup_path)
-      : target_(target), backup_path_(std::move(backup_path)), name_(backup_link_name(backup_path_)) {}
-  ~BackupLink() {
-    if (made_) unlink(name_.c_str());
-  }
-  BackupLink(const BackupLink&) = delete;
-  BackupLink& operator=(const BackupLink&) = delete;
-
-  // Links the file open as `fd` (synced to disk first) under the link name;
-  // false where links cannot be made there.
-  bool make(int fd) {
-    if (fsync(fd) != 0) return false;
-    unlink(name_.c_str());
-    if (link(target_.c_str(), name_.c_str()) != 0) return false;
-    made_ = true;
-    struct stat linked {};
-    struct stat open_file {};
-    if (stat(name_.c_str(), &linked) != 0 || fstat(fd, &open_file) != 0 || !same_file(linked, open_file)) return false;
-    return true;
-  }
-
-  // Once the new file stands in place, the link holds the only old content:
-  // where it cannot become the backup, it stays, for the next run to settle.
-  bool commit() {
-    made_ = false;
-    if (rename(name_.c_str(), backup_path_.c_str()) != 0) {
-      error_ = reason("cannot write " + backup_path_);
-      return false;
-    }
-    return true;
-  }
-
-  const std::string& error() const { return error_; }
-
- private:
-  std::string target_;
-  std::string backup_path_;
-  std::string name_;
-  bool made_ = false;
-  std::string error_;
-};
-
-// Settles what a killed run left: half-written new files go; a link of the
-// old file becomes the backup where the new file already took its place,
-// and goes where it did not.
-void settle_leftovers(const std::string& target, const std::string& backup_path) {
-  remove_stale_replacement(backup_path);
-  remove_stale_replacement(target);
-  const std::string link_name = backup_link_name(backup_path);
-  struct stat link_info {};
-  struct stat target_info {};
-  if (lstat(link_name.c_str(), &link_info) != 0) return;
-  if (S_ISREG(link_info.st_mode) && stat(target.c_str(), &target_info) == 0 && !same_file(link_info, target_info))
-    rename(link_name.c_str(), backup_path.c_str());
-  else
-    unlink(link_name.c_str());
-}
-
-// Writes the `kept` ranges of the file open as `source` as one
-// ReplacementFile, finished but not yet in place; empty, or the warning.
+// Writes the `kept` ranges of the file open as `source` to `file`, finished
+// under its temporary name; empty, or the warning.
 std::optional<std::string> write_replacement(ReplacementFile& file, const struct stat& like, int source,
                                              const std::vector<ByteRange>& kept, const std::string& path) {
   if (!file.create(like, source)) return warning_line(file.error());
@@ -218,102 +144,169 @@ std::optional<std::string> write_replacement(ReplacementFile& file, const struct
   return std::nullopt;
 }
 
+// The old file's second name, which becomes the backup; removed unless kept.
+class OldContentLink {
+ public:
+  explicit OldContentLink(std::string name) : name_(std::move(name)) {}
+  ~OldContentLink() {
+    if (made_) unlink(name_.c_str());
+  }
+  OldContentLink(const OldContentLink&) = delete;
+  OldContentLink& operator=(const OldContentLink&) = delete;
+
+  // Links the open file itself, so that the name cannot stand for another
+  // file; false where the file system has no such links.
+  bool make(int fd) {
+    const std::string proc_path = "/proc/self/fd/" + std::to_string(fd);
+    if (linkat(AT_FDCWD, proc_path.c_str(), AT_FDCWD, name_.c_str(), AT_SYMLINK_FOLLOW) != 0) return false;
+    made_ = true;
+    return true;
+  }
+  bool made() const { return made_; }
+  const std::string& name() const { return name_; }
+  // The name is settled elsewhere: it became the backup, or must stay.
+  void keep() { made_ = false; }
+
+ private:
+  std::string name_;
+  bool made_ = false;
+};
+
+bool exchange(const std::string& a, const std::string& b) {
+  return renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0;
+}
+
+bool exchange_unsupported() { return errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP; }
+
 }  // namespace
 
 std::string changed_during_run_warning(const std::string& path) {
   return warning_line(path + " changed during the run; not pruned");
 }
 
-std::optional<std::string> prune_reminder_file(const std::string& path, const std::string& backup_path,
-                                               std::string_view original, const std::vector<ByteRange>& kept,
-                                               const std::optional<FileStamp>& stamp) {
+PruneOutcome prune_reminder_file(const std::string& path, const std::string& backup_path,
+                                 std::string_view original, const std::vector<ByteRange>& kept,
+                                 const std::optional<FileStamp>& stamp) {
+  PruneOutcome outcome;
+  const auto failed = [&outcome](const std::string& warning) {
+    outcome.warnings += warning;
+    return outcome;
+  };
   const std::optional<std::string> resolved = resolved_path(path);
-  if (!resolved) return warning_line(reason("cannot follow " + path));
+  if (!resolved) return failed(warning_line(reason("cannot follow " + path)));
   const std::string& target = *resolved;
 
-  LockedFile locked(target);
-  if (!locked.is_open()) return warning_line(reason("cannot read " + path));
-  if (!locked.lock(LOCK_WAIT_MS)) return warning_line(path + " is being rewritten by another run; not pruned");
+  RewriteLock lock(target);
+  if (!lock.take(LOCK_WAIT_MS)) return failed(warning_line(path + " is being rewritten by another run; not pruned"));
+  const OpenFile old_file(target, O_RDONLY | O_NONBLOCK);
+  if (old_file.fd() < 0) return failed(warning_line(reason("cannot read " + path)));
+  const int old_fd = old_file.fd();
   struct stat info {};
   struct stat named {};
-  if (fstat(locked.fd(), &info) != 0 || stat(target.c_str(), &named) != 0)
-    return warning_line(reason("cannot read " + path));
+  if (fstat(old_fd, &info) != 0 || stat(target.c_str(), &named) != 0)
+    return failed(warning_line(reason("cannot read " + path)));
   timespec compared_at{};
   clock_gettime(CLOCK_REALTIME, &compared_at);
-  const std::optional<bool> unchanged = unchanged_since_read(locked.fd(), info, original, stamp);
-  if (!unchanged) return warning_line(reason("cannot read " + path));
-  if (!*unchanged || !same_file(info, named)) return changed_during_run_warning(path);
+  const std::optional<bool> unchanged = unchanged_since_read(old_fd, info, original, stamp);
+  if (!unchanged) return failed(warning_line(reason("cannot read " + path)));
+  if (!*unchanged || !same_file(info, named)) return failed(changed_during_run_warning(path));
   struct stat backup_info {};
   if (stat(backup_path.c_str(), &backup_info) == 0 && same_file(info, backup_info))
-    return warning_line(path + " and " + backup_path + " are the same file; not pruned");
-
-  // What a killed run left is ours to settle while we hold the lock.
-  settle_leftovers(target, backup_path);
-  const std::vector<ByteRange> whole{ByteRange{0, static_cast<FileOffset>(original.size())}};
-
-  const bool in_place = info.st_nlink > 1;
-  ReplacementFile new_file(target);
-  if (!in_place) {
-    if (const auto warning = write_replacement(new_file, info, locked.fd(), kept, path)) return warning;
-  }
-  // The backup is the old file itself under a second name, where the file
-  // system allows it: nothing to write. Else, and for a file written in
-  // place, a copy in full. Each check that the file is unchanged comes after
-  // what was written, and the link (which changes the file's times) after
-  // the check.
-  ReplacementFile backup(backup_path);
+    return failed(warning_line(path + " and " + backup_path + " are the same file; not pruned"));
   const auto check_unchanged = [&]() -> std::optional<std::string> {
-    const std::optional<bool> still = unchanged_since(target, locked, info, compared_at, original, stamp);
+    const std::optional<bool> still = unchanged_since(old_fd, info, compared_at, original, stamp);
     if (!still) return warning_line(reason("cannot read " + path));
     if (!*still) return changed_during_run_warning(path);
     return std::nullopt;
   };
-  const auto copy_backup_and_check = [&]() -> std::optional<std::string> {
-    if (const auto warning = write_replacement(backup, info, locked.fd(), whole, path)) return warning;
-    return check_unchanged();
-  };
-  BackupLink link(target, backup_path);
-  bool linked = false;
-  if (in_place) {
-    if (const auto warning = copy_backup_and_check()) return warning;
+
+  const std::string token = rewrite_token();
+  ReplacementFile new_file(target, new_content_name(target, token));
+  if (const auto warning = write_replacement(new_file, info, old_fd, kept, path)) return failed(*warning);
+  // Spares the exchange when the file was edited while the new one was written.
+  if (const auto warning = check_unchanged()) return failed(*warning);
+
+  // The backup: the old file itself under a second name, on disk before
+  // anything is replaced; where it cannot have one, a copy in full.
+  if (fsync(old_fd) != 0) return failed(warning_line(reason("cannot read " + path)));
+  OldContentLink old_link(old_content_name(backup_path, token));
+  struct stat backup_now {};
+  const bool backup_name_free = lstat(backup_path.c_str(), &backup_now) != 0 || !S_ISDIR(backup_now.st_mode);
+  if (backup_name_free && old_link.make(old_fd)) {
+    if (!sync_directory(directory_of(old_link.name()))) return failed(warning_line(reason("cannot write " + backup_path)));
   } else {
-    if (const auto warning = check_unchanged()) return warning;
-    // A backup name that only a file can take over, or a copy that fails
-    // before anything is renamed.
-    struct stat backup_now {};
-    const bool backup_name_free = lstat(backup_path.c_str(), &backup_now) != 0 || !S_ISDIR(backup_now.st_mode);
-    linked = backup_name_free && link.make(locked.fd());
-    if (!linked) {
-      if (const auto warning = copy_backup_and_check()) return warning;
+    ReplacementFile copy(backup_path, new_content_name(backup_path, token));
+    const std::vector<ByteRange> whole{ByteRange{0, static_cast<FileOffset>(original.size())}};
+    if (const auto warning = write_replacement(copy, info, old_fd, whole, path)) return failed(*warning);
+    if (!copy.commit()) return failed(warning_line(copy.error()));
+  }
+
+  // The swap: the new file takes the name, and the file that comes out must
+  // be the one read, unchanged once synced.
+  const std::string& swapped_out = new_file.temp_name();
+  if (!exchange(swapped_out, target)) {
+    if (!exchange_unsupported()) return failed(warning_line(reason("cannot replace " + path)));
+    // A file system without the exchange: the last check was just made.
+    if (const auto warning = check_unchanged()) return failed(*warning);
+    if (!new_file.commit()) return failed(warning_line(new_file.error()));
+  } else {
+    new_file.release();
+    struct stat came_out {};
+    const bool synced = fsync(old_fd) == 0;
+    std::optional<std::string> warning;
+    if (!synced) warning = warning_line(reason("cannot read " + path));
+    else if (lstat(swapped_out.c_str(), &came_out) != 0 || !same_file(came_out, info)) warning = changed_during_run_warning(path);
+    else warning = check_unchanged();
+    if (warning) {
+      if (!exchange(swapped_out, target)) {
+        // Nothing lost: the new content stands in place, the old one beside it.
+        old_link.keep();
+        return failed(*warning + warning_line(reason("cannot put back " + path + "; its old content is in " +
+                                                     (old_link.made() ? old_link.name() : backup_path))));
+      }
+      struct stat left {};
+      if (lstat(swapped_out.c_str(), &left) == 0 && same_file(left, new_file.info()))
+        unlink(swapped_out.c_str());
+      else
+        *warning += warning_line("a file saved meanwhile stands as " + swapped_out + "; left alone");
+      return failed(*warning);
     }
   }
-  if (linked) {
-    // The new file first, while the link keeps the old one; a run killed in
-    // between leaves the link, which the next run makes the backup.
-    if (!new_file.commit()) return warning_line(new_file.error());
-    if (!link.commit()) return warning_line(link.error());
-  } else {
-    if (!backup.commit()) return warning_line(backup.error());
-    if (in_place) {
-      std::string error;
-      if (!rewrite_in_place(target, locked.fd(), kept, error)) return warning_line(error);
-    } else if (!new_file.commit()) {
-      return warning_line(new_file.error());
+  outcome.pruned = true;
+  // The old file becomes the backup.
+  if (old_link.made()) {
+    if (rename(old_link.name().c_str(), backup_path.c_str()) != 0) {
+      outcome.warnings += warning_line(reason("cannot write " + backup_path) + "; the old content is in " + old_link.name());
+      outcome.write_came_late = true;
     }
+    old_link.keep();
+  }
+  unlink(swapped_out.c_str());
+  if (!sync_directory(directory_of(target)) || !sync_directory(directory_of(backup_path))) {
+    outcome.warnings += warning_line(reason("cannot write " + directory_of(target)));
+    outcome.write_came_late = true;
   }
   set_file_attribute(backup_path, FileAttribute::normal);
   set_file_attribute(path, FileAttribute::hidden);
-  return std::nullopt;
+  // A write into the old file after the last check is in the backup: say so.
+  struct stat last {};
+  if (fstat(old_fd, &last) == 0 && (last.st_size != info.st_size || !same_time(last.st_mtim, info.st_mtim))) {
+    outcome.warnings += warning_line(path + " was written to while it was replaced; what was written is in " + backup_path);
+    outcome.write_came_late = true;
+  }
+  if (info.st_nlink > 1)
+    outcome.warnings += warning_line(path + " has other hard links; they keep the old content");
+  return outcome;
 }
 
-void hide_reminder_file(const std::string& path, const std::string& backup_path) {
-  set_file_attribute(path, FileAttribute::hidden);
+std::string settle_rewrite_leftovers(const std::string& path, const std::string& backup_path) {
   const std::optional<std::string> target = resolved_path(path);
-  if (!target) return;
-  LockedFile locked(*target);
-  if (locked.is_open() && locked.lock(0)) {
-    settle_leftovers(*target, backup_path);
-  }
+  if (!target) return {};
+  RewriteLock lock(*target);
+  if (!lock.take(0)) return {};
+  return settle_leftovers(*target, backup_path);
 }
+
+void hide_reminder_file(const std::string& path) { set_file_attribute(path, FileAttribute::hidden); }
 
 }  // namespace lunarcal

@@ -18,34 +18,47 @@ inline constexpr const char* BACKUP_FILE_NAME = "calendar.bak";
 // reminder file before it gives up, in milliseconds.
 inline constexpr int LOCK_WAIT_MS = 5000;
 
+struct PruneOutcome {
+  // The reminder file holds the kept ranges and the backup the old content.
+  bool pruned = false;
+  // Warning lines for standard error, each "lunarcal: ...\n". A pruned file
+  // may have some too: a write that came too late to stop the rewrite.
+  std::string warnings;
+  bool write_came_late = false;
+};
+
 // Rewrites the reminder file `path` to hold the `kept` ranges of `original`,
 // the content that the reading saw (its stamp, where it was read from disk,
-// tells whether the file changed since), keeps that content in `backup_path` with
-// the normal attribute and hides the new file.
-//   - The rewrite holds an exclusive lock (flock) on the reminder file, so
-//     that two runs take turns.
+// tells whether the file changed since), keeps that content in `backup_path`
+// with the normal attribute and hides the new file.
+//   - An exclusive lock on the file's folder makes runs take turns.
 //   - Nothing is written when the file changed since it was read, or when
 //     `path` and `backup_path` name one file.
 //   - The bytes are copied from the file itself once it is known to hold
 //     `original`, which may be the file's own pages and is only compared.
-//   - The backup and the new file are written and synced in full under
-//     temporary names, the file is checked once more, and both are renamed
-//     into place. A symbolic link stays a link (its target is rewritten); a
-//     file with other hard links is written in place after the backup is on
-//     disk, so that its other names see the new content.
+//   - The new file is written and synced beside the old one, and exchanged
+//     with it in one step. The file that comes out must be the one read, and
+//     unchanged once synced; else the two are exchanged back. The old file
+//     then becomes the backup under its second name (or a copy in full,
+//     where it cannot have one). A symbolic link stays a link (its target
+//     is rewritten). Other hard links of the file keep the old content.
 //   - Mode, owner and the extended attributes that can be read are kept.
-// Empty on success, else the one-line warning; the reminder file then keeps
-// its content.
-std::optional<std::string> prune_reminder_file(const std::string& path, const std::string& backup_path,
-                                               std::string_view original, const std::vector<ByteRange>& kept,
-                                               const std::optional<FileStamp>& stamp = std::nullopt);
+// A run killed at any moment leaves the old or the new file in place, and
+// the old content whole, beside it or as the backup (see rewrite_leftovers.h).
+PruneOutcome prune_reminder_file(const std::string& path, const std::string& backup_path,
+                                 std::string_view original, const std::vector<ByteRange>& kept,
+                                 const std::optional<FileStamp>& stamp = std::nullopt);
 
 // The warning of a run that found the reminder file `path` changed while it
 // ran, so that it was not pruned.
 std::string changed_during_run_warning(const std::string& path);
 
-// Gives the reminder file the hidden attribute (a failure is ignored), and
-// removes what a killed rewrite may have left beside it and its backup.
-void hide_reminder_file(const std::string& path, const std::string& backup_path);
+// Settles what a killed rewrite left beside the reminder file `path` and
+// its backup, unless another run is rewriting it; the warnings for what
+// was left alone.
+std::string settle_rewrite_leftovers(const std::string& path, const std::string& backup_path);
+
+// Gives the reminder file the hidden attribute; a failure is ignored.
+void hide_reminder_file(const std::string& path);
 
 }  // namespace lunarcal

@@ -9,35 +9,17 @@
 #include <vector>
 
 #include "io/descriptor_io.h"
+#include "io/path_names.h"
 
 namespace lunarcal {
-namespace {
 
-std::string directory_of(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string base_name_of(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-void sync_directory(const std::string& directory) {
+bool sync_directory(const std::string& directory) {
   const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);
+  if (fd < 0) return false;
+  const bool synced = fsync(fd) == 0 || errno == EINVAL;  // a file system that cannot sync folders has nothing to flush
   close(fd);
+  return synced;
 }
-
-}  // namespace
-
-std::string replacement_name(const std::string& target) {
-  return directory_of(target) + "/." + base_name_of(target) + ".lunarcal-new";
-}
-
-void remove_stale_replacement(const std::string& target) { unlink(replacement_name(target).c_str()); }
 
 void copy_extended_attributes(int from_fd, int to_fd) {
   const ssize_t list_size = flistxattr(from_fd, nullptr, 0);
@@ -57,12 +39,12 @@ void copy_extended_attributes(int from_fd, int to_fd) {
   }
 }
 
-ReplacementFile::ReplacementFile(std::string target)
-    : target_(std::move(target)), directory_(directory_of(target_)) {}
+ReplacementFile::ReplacementFile(std::string target, std::string temp_name)
+    : target_(std::move(target)), directory_(directory_of(target_)), temp_name_(std::move(temp_name)) {}
 
 ReplacementFile::~ReplacementFile() {
   if (fd_ >= 0) close(fd_);
-  if (!temp_name_.empty()) unlink(temp_name_.c_str());
+  if (temp_name_given_) unlink(temp_name_.c_str());
 }
 
 bool ReplacementFile::fail(const std::string& what) {
@@ -75,17 +57,16 @@ bool ReplacementFile::create(const struct stat& like, int like_fd) {
   fd_ = open(directory_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
   unnamed_ = fd_ >= 0;
   if (fd_ < 0) {
-    const std::string name = replacement_name(target_);
-    unlink(name.c_str());
-    fd_ = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    fd_ = open(temp_name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd_ < 0) return fail("cannot create a new file in " + directory_);
-    temp_name_ = name;
+    temp_name_given_ = true;
   }
   if (fchown(fd_, like.st_uid, like.st_gid) != 0) {
     // Only the owner's own files can be rewritten by a user; keep going.
   }
   if (fchmod(fd_, like.st_mode & 07777) != 0) return fail("cannot set the mode of the new " + target_);
   copy_extended_attributes(like_fd, fd_);
+  if (fstat(fd_, &info_) != 0) return fail("cannot create a new file in " + directory_);
   return true;
 }
 
@@ -106,38 +87,30 @@ bool ReplacementFile::write_all(std::string_view bytes) {
   return true;
 }
 
-bool ReplacementFile::finish() {
-  if (fsync(fd_) != 0) return fail("cannot write the new " + target_);
+// Links the unnamed file into its folder under its temporary name.
+bool ReplacementFile::give_name() {
+  const std::string proc_path = "/proc/self/fd/" + std::to_string(fd_);
+  int linked = linkat(AT_FDCWD, proc_path.c_str(), AT_FDCWD, temp_name_.c_str(), AT_SYMLINK_FOLLOW);
+  if (linked != 0 && errno != EEXIST) linked = linkat(fd_, "", AT_FDCWD, temp_name_.c_str(), AT_EMPTY_PATH);
+  if (linked != 0) return fail("cannot create a new file in " + directory_);
+  temp_name_given_ = true;
   return true;
 }
 
-// Links the unnamed file into its directory under its temporary name.
-bool ReplacementFile::give_name() {
-  const std::string name = replacement_name(target_);
-  const std::string proc_path = "/proc/self/fd/" + std::to_string(fd_);
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    int linked = linkat(AT_FDCWD, proc_path.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
-    if (linked != 0 && errno != EEXIST) linked = linkat(fd_, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH);
-    if (linked == 0) {
-      temp_name_ = name;
-      return true;
-    }
-    if (errno != EEXIST) break;
-    unlink(name.c_str());  // left by a run that was killed
-  }
-  return fail("cannot create a new file in " + directory_);
-}
-
-bool ReplacementFile::commit() {
-  // An unnamed file gets its temporary name only now, so that a run killed
-  // before leaves nothing behind.
+bool ReplacementFile::finish() {
+  if (fsync(fd_) != 0) return fail("cannot write the new " + target_);
+  // The temporary name only now, so that a run killed before leaves nothing behind.
   if (unnamed_ && !give_name()) return false;
-  if (rename(temp_name_.c_str(), target_.c_str()) != 0) return fail("cannot replace " + target_);
-  temp_name_.clear();
   const int fd = fd_;
   fd_ = -1;
   if (close(fd) != 0) return fail("cannot write the new " + target_);
-  sync_directory(directory_);
+  return true;
+}
+
+bool ReplacementFile::commit() {
+  if (rename(temp_name_.c_str(), target_.c_str()) != 0) return fail("cannot replace " + target_);
+  temp_name_given_ = false;
+  if (!sync_directory(directory_)) return fail("cannot write " + directory_);
   return true;
 }
 

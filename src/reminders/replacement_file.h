@@ -1,6 +1,6 @@
-// A file written in full beside the one it replaces and renamed over it only
-// once it is complete and on disk, so that the old file stays whole until the
-// new one is.
+// A file written in full beside the one it replaces, and put in its place
+// only once it is complete and on disk, so that the old file stays whole
+// until the new one is.
 #pragma once
 
 #include <sys/stat.h>
@@ -11,37 +11,35 @@
 
 namespace lunarcal {
 
-// The one name under which the new content of `target` stands, for a moment,
-// before it replaces `target`: ".NAME.lunarcal-new" in the same directory. A
-// run killed in that moment leaves it behind; remove_stale_replacement()
-// takes it away.
-std::string replacement_name(const std::string& target);
-
-// Removes what a killed run may have left under replacement_name(target).
-// Call it only while holding the reminder file's lock.
-void remove_stale_replacement(const std::string& target);
-
 class ReplacementFile {
  public:
-  // Opens an unnamed file (or, where the file system lacks those, the file
-  // replacement_name()) in the directory of `target`.
-  explicit ReplacementFile(std::string target);
-  ~ReplacementFile();  // removes what was not committed
+  // A new file for `target`, to stand under `temp_name`, a name in the same
+  // folder, once it is written.
+  ReplacementFile(std::string target, std::string temp_name);
+  ~ReplacementFile();  // removes what was neither committed nor released
   ReplacementFile(const ReplacementFile&) = delete;
   ReplacementFile& operator=(const ReplacementFile&) = delete;
 
   // Each step returns false on failure and leaves the reason in error().
-  // The new file takes the mode, owner and group of `like`, and the extended
-  // attributes (ACLs among them) of the open file `like_fd` that can be read
-  // and set.
+  // Opens an unnamed file (or, where the file system lacks those, the file
+  // `temp_name`) that takes the mode, owner and group of `like`, and the
+  // extended attributes (ACLs among them) of the open file `like_fd` that
+  // can be read and set.
   bool create(const struct stat& like, int like_fd);
   bool write_all(std::string_view bytes);
-  // Flushes the content to disk.
+  // Flushes the content to disk, gives the file its temporary name and
+  // closes it.
   bool finish();
-  // Gives the finished file the target's name, replacing what stood there,
-  // and closes it.
+  // Renames the finished file over the target, replacing what stood there,
+  // and flushes the folder.
   bool commit();
+  // The finished file is no longer this object's to remove: it was put in
+  // place some other way.
+  void release() { temp_name_given_ = false; }
 
+  const std::string& temp_name() const { return temp_name_; }
+  // The new file's identity, once created.
+  const struct stat& info() const { return info_; }
   const std::string& error() const { return error_; }
 
  private:
@@ -50,8 +48,10 @@ class ReplacementFile {
 
   std::string target_;
   std::string directory_;
-  std::string temp_name_;  // the temporary name, once it has one
+  std::string temp_name_;
+  bool temp_name_given_ = false;  // the file stands under temp_name_
   int fd_ = -1;
+  struct stat info_ {};
   std::size_t written_ = 0;      // bytes written so far
   std::size_t sent_to_disk_ = 0;  // of those, the bytes whose writing to disk has been started
   bool unnamed_ = false;
@@ -61,5 +61,8 @@ class ReplacementFile {
 // Copies the extended attributes of `from_fd` that can be read to `to_fd`;
 // those that cannot be set there are left out.
 void copy_extended_attributes(int from_fd, int to_fd);
+
+// Flushes the folder's list of names to disk; false when it cannot.
+bool sync_directory(const std::string& directory);
 
 }  // namespace lunarcal

@@ -19,6 +19,9 @@ const ClockReading TYPICAL_CLOCK{{1995, 6, 15}, {10, 40, 12, 34}};
 const std::string TYPICAL_FILE =
     "14 0\n6 17 3 Mother's birthday\nd6 10 0 Pay the bill\nM 15 0 Rent\n";
 
+const std::string PRUNED_ONE =
+    "lunarcal: removed 1 passed one-time reminder from calendar; the old content is in calendar.bak\n";
+
 struct RunResult {
   int status;
   RecordingHost host;
@@ -44,6 +47,7 @@ struct ReportCase {
   std::vector<std::string_view> args;
   ClockReading clock;
   std::string expected_stdout;
+  std::string expected_stderr = "";
 };
 
 TEST(Run, ReportLines) {
@@ -57,11 +61,13 @@ TEST(Run, ReportLines) {
       {"typical run", TYPICAL_FILE, {}, TYPICAL_CLOCK,
        "Today is Jun. 15\nJun. 17:  Mother's birthday\nIt is 15th. Rent\n"
        "Solar : 06-15-1995;         Lunar : 05-18-1995;   Thursday\n"
-       "Local Time: 10:40:12.34;    Beijing Winter Time:  Friday, 00:40:12.34\n"},
+       "Local Time: 10:40:12.34;    Beijing Winter Time:  Friday, 00:40:12.34\n",
+       PRUNED_ONE},
       {"-w alone is the same", TYPICAL_FILE, {"-w"}, TYPICAL_CLOCK,
        "Today is Jun. 15\nJun. 17:  Mother's birthday\nIt is 15th. Rent\n"
        "Solar : 06-15-1995;         Lunar : 05-18-1995;   Thursday\n"
-       "Local Time: 10:40:12.34;    Beijing Winter Time:  Friday, 00:40:12.34\n"},
+       "Local Time: 10:40:12.34;    Beijing Winter Time:  Friday, 00:40:12.34\n",
+       PRUNED_ONE},
       {"two numbers are ignored", "14 0\n", {"1990", "2"}, TYPICAL_CLOCK,
        "Solar : 06-15-1995;         Lunar : 05-18-1995;   Thursday\n"
        "Local Time: 10:40:12.34;    Beijing Winter Time:  Friday, 00:40:12.34\n"},
@@ -121,16 +127,43 @@ TEST(Run, ReportLines) {
     const RunResult result = run_in(dir, c.calendar, c.args, c.clock);
     EXPECT_EQ(result.status, 0) << c.name;
     EXPECT_EQ(result.host.out, c.expected_stdout) << c.name;
-    EXPECT_EQ(result.host.err, "") << c.name;
+    EXPECT_EQ(result.host.err, c.expected_stderr) << c.name;
   }
 }
 
 TEST(Run, TypicalRunShowsTheBoxAndPrunes) {
   TempDirectory dir;
-  const RunResult result = run_in(dir, TYPICAL_FILE, {}, TYPICAL_CLOCK, Output::screen);
+  const RunResult result = run_in(dir, TYPICAL_FILE + "d6 1 0 long ago\n", {}, TYPICAL_CLOCK, Output::screen);
   EXPECT_EQ(result.host.keys, 1);
   EXPECT_EQ(read_file("calendar"), "14 0\n6 17 3 Mother's birthday\nM 15 0 Rent\n");
-  EXPECT_EQ(read_file("calendar.bak"), TYPICAL_FILE);
+  EXPECT_EQ(read_file("calendar.bak"), TYPICAL_FILE + "d6 1 0 long ago\n");
+  // On the screen, what the prune did stands below the report.
+  std::string shown;
+  for (int row = 1; row <= SCREEN_ROWS; ++row) shown += row_text(result.host.last_presented, row);
+  const std::size_t report = shown.find("Local Time:");
+  ASSERT_NE(report, std::string::npos) << shown;
+  EXPECT_NE(shown.find("lunarcal: removed 2 passed one-time reminders from calendar; the ", report), std::string::npos) << shown;
+  EXPECT_EQ(result.host.err, "");
+}
+
+// A run for a date or a lunar date of the command line answers a question:
+// a one-time reminder that has passed by that date but not by the clock, or
+// one passed by both, stays, no backup is made, nothing is hidden, and what a
+// killed run left is not touched.
+TEST(Run, AQuestionOnlyReads) {
+  const std::string calendar = "14 0\nd6 10 0 passed by the clock\nd6 20 0 ahead by the clock\nM 15 0 Rent\n";
+  const std::vector<std::string_view> questions[] = {
+      {"1995", "6", "25"}, {"1995", "6", "15"}, {"-i", "1995", "5", "28"}, {"-w", "1995", "7", "1", "10"}};
+  for (const auto& args : questions) {
+    TempDirectory dir;
+    write_file(".calendar.lunarcal-new-0123456789abcdef", "a killed run's new file\n");
+    const RunResult result = run_in(dir, calendar, args, TYPICAL_CLOCK);
+    EXPECT_EQ(result.status, 0) << args[0];
+    EXPECT_EQ(result.host.err, "") << args[0];
+    EXPECT_EQ(read_file("calendar"), calendar) << args[0];
+    EXPECT_EQ(directory_listing(), ".calendar.lunarcal-new-0123456789abcdef calendar") << args[0];
+    if (user_attributes_supported()) EXPECT_EQ(dos_attribute("calendar"), "(none)") << args[0];
+  }
 }
 
 struct EarlyEndCase {

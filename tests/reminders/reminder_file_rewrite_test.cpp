@@ -18,6 +18,12 @@
 namespace lunarcal {
 namespace {
 
+// Empty for a prune without a word to say, else its warnings.
+std::optional<std::string> warnings_of(const PruneOutcome& outcome) {
+  if (outcome.pruned && outcome.warnings.empty()) return std::nullopt;
+  return outcome.warnings;
+}
+
 class PruneReminderFile : public ::testing::Test {
  protected:
   TempDirectory dir;
@@ -30,8 +36,8 @@ class PruneReminderFile : public ::testing::Test {
   // Prunes "calendar" as if the reading had seen `content`.
   std::optional<std::string> prune_as_read(const std::string& content) {
     const ReminderFileReading reading = read_reminder_file(content, ReportDay{SolarDate{1995, 6, 15}, 0}, MemoryFileReader{});
-    return prune_reminder_file("calendar", "calendar.bak", content,
-                               kept_ranges(content, expired_records(reading.selection.done)));
+    return warnings_of(prune_reminder_file("calendar", "calendar.bak", content,
+                                           kept_ranges(content, expired_records(reading.selection.done))));
   }
 };
 
@@ -131,8 +137,8 @@ class PruneMappedReminderFile : public PruneReminderFile {
         read_reminder_file(std::move(file->bytes), ReportDay{SolarDate{1995, 6, 15}, 0}, MemoryFileReader{});
     meanwhile();
     const std::string_view content = reading.input.content;
-    return prune_reminder_file("calendar", "calendar.bak", content,
-                               kept_ranges(content, expired_records(reading.selection.done)), stamp);
+    return warnings_of(prune_reminder_file("calendar", "calendar.bak", content,
+                                           kept_ranges(content, expired_records(reading.selection.done)), stamp));
   }
 
   // Writes `bytes` over the file at `offset`, as an editor that saves in place.
