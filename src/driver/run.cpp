@@ -207,7 +207,7 @@ int run_lunarcal(const std::vector<std::string_view>& args, const ClockReading& 
   else
     print_stdout(console, done);
   print_stderr(console, outcome.warnings);
-  return outcome.write_came_late ? 1 : 0;
+  return outcome.needs_attention ? 1 : 0;
 }
 
 std::string prune_summary(std::size_t removed, const std::string& path, const std::string& backup_path) {

@@ -251,14 +251,17 @@ PruneOutcome prune_reminder_file(const std::string& path, const std::string& bac
     if (!new_file.commit()) return failed(warning_line(new_file.error()));
   } else {
     new_file.release();
+    // Another file came out: put it back at once, before any slow step.
     struct stat came_out {};
-    const bool synced = fsync(old_fd) == 0;
     std::optional<std::string> warning;
-    if (!synced) warning = warning_line(reason("cannot read " + path));
-    else if (lstat(swapped_out.c_str(), &came_out) != 0 || !same_file(came_out, info)) warning = changed_during_run_warning(path);
+    if (lstat(swapped_out.c_str(), &came_out) != 0 || !same_file(came_out, info)) warning = changed_during_run_warning(path);
+    else if (fsync(old_fd) != 0) warning = warning_line(reason("cannot read " + path));
     else warning = check_unchanged();
     if (warning) {
-      if (!exchange(swapped_out, target)) {
+      // Unless a save has replaced the new file meanwhile: that save stays.
+      struct stat in_place {};
+      const bool still_ours = lstat(target.c_str(), &in_place) == 0 && same_file(in_place, new_file.info());
+      if (still_ours && !exchange(swapped_out, target)) {
         // Nothing lost: the new content stands in place, the old one beside it.
         old_link.keep();
         return failed(*warning + warning_line(reason("cannot put back " + path + "; its old content is in " +
@@ -268,23 +271,26 @@ PruneOutcome prune_reminder_file(const std::string& path, const std::string& bac
       if (lstat(swapped_out.c_str(), &left) == 0 && same_file(left, new_file.info()))
         unlink(swapped_out.c_str());
       else
-        *warning += warning_line("a file saved meanwhile stands as " + swapped_out + "; left alone");
+        *warning += warning_line("the file that stood as " + path + " before a save meanwhile is kept as " + swapped_out);
       return failed(*warning);
     }
   }
   outcome.pruned = true;
   // The old file becomes the backup.
+  // Where it cannot, both its names stay, for the next run to settle.
+  bool backup_named = true;
   if (old_link.made()) {
-    if (rename(old_link.name().c_str(), backup_path.c_str()) != 0) {
+    backup_named = rename(old_link.name().c_str(), backup_path.c_str()) == 0;
+    if (!backup_named) {
       outcome.warnings += warning_line(reason("cannot write " + backup_path) + "; the old content is in " + old_link.name());
-      outcome.write_came_late = true;
+      outcome.needs_attention = true;
     }
     old_link.keep();
   }
-  unlink(swapped_out.c_str());
+  if (backup_named) unlink(swapped_out.c_str());
   if (!sync_directory(directory_of(target)) || !sync_directory(directory_of(backup_path))) {
     outcome.warnings += warning_line(reason("cannot write " + directory_of(target)));
-    outcome.write_came_late = true;
+    outcome.needs_attention = true;
   }
   set_file_attribute(backup_path, FileAttribute::normal);
   set_file_attribute(path, FileAttribute::hidden);
@@ -292,7 +298,7 @@ PruneOutcome prune_reminder_file(const std::string& path, const std::string& bac
   struct stat last {};
   if (fstat(old_fd, &last) == 0 && (last.st_size != info.st_size || !same_time(last.st_mtim, info.st_mtim))) {
     outcome.warnings += warning_line(path + " was written to while it was replaced; what was written is in " + backup_path);
-    outcome.write_came_late = true;
+    outcome.needs_attention = true;
   }
   if (info.st_nlink > 1)
     outcome.warnings += warning_line(path + " has other hard links; they keep the old content");

@@ -22,9 +22,11 @@ struct PruneOutcome {
   // The reminder file holds the kept ranges and the backup the old content.
   bool pruned = false;
   // Warning lines for standard error, each "lunarcal: ...\n". A pruned file
-  // may have some too: a write that came too late to stop the rewrite.
+  // may have some too: a write that came too late to stop the rewrite, or a
+  // backup that kept its temporary name.
   std::string warnings;
-  bool write_came_late = false;
+  // The run ends with status 1 all the same: the warnings ask the user to look.
+  bool needs_attention = false;
 };
 
 // Rewrites the reminder file `path` to hold the `kept` ranges of `original`,

@@ -58,7 +58,7 @@ bool ReplacementFile::create(const struct stat& like, int like_fd) {
   unnamed_ = fd_ >= 0;
   if (fd_ < 0) {
     fd_ = open(temp_name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd_ < 0) return fail("cannot create a new file in " + directory_);
+    if (fd_ < 0) return fail("cannot create a new file beside " + target_);
     temp_name_given_ = true;
   }
   if (fchown(fd_, like.st_uid, like.st_gid) != 0) {
@@ -66,7 +66,7 @@ bool ReplacementFile::create(const struct stat& like, int like_fd) {
   }
   if (fchmod(fd_, like.st_mode & 07777) != 0) return fail("cannot set the mode of the new " + target_);
   copy_extended_attributes(like_fd, fd_);
-  if (fstat(fd_, &info_) != 0) return fail("cannot create a new file in " + directory_);
+  if (fstat(fd_, &info_) != 0) return fail("cannot create a new file beside " + target_);
   return true;
 }
 
@@ -92,7 +92,7 @@ bool ReplacementFile::give_name() {
   const std::string proc_path = "/proc/self/fd/" + std::to_string(fd_);
   int linked = linkat(AT_FDCWD, proc_path.c_str(), AT_FDCWD, temp_name_.c_str(), AT_SYMLINK_FOLLOW);
   if (linked != 0 && errno != EEXIST) linked = linkat(fd_, "", AT_FDCWD, temp_name_.c_str(), AT_EMPTY_PATH);
-  if (linked != 0) return fail("cannot create a new file in " + directory_);
+  if (linked != 0) return fail("cannot create a new file beside " + target_);
   temp_name_given_ = true;
   return true;
 }

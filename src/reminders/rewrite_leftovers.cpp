@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <map>
+#include <string_view>
 
 #include "io/path_names.h"
 #include "text/visible_text.h"
@@ -31,19 +32,13 @@ bool is_token(std::string_view text) {
   return true;
 }
 
-// The names in `directory` that begin ".BASE.lunarcal-", with what follows.
-std::map<std::string, std::string> marked_names(const std::string& directory, const std::string& base) {
-  std::map<std::string, std::string> found;
-  const std::string prefix = "." + base + std::string(MARK);
+// Hands every name in `directory` to `take`.
+template <typename Take>
+void for_each_name(const std::string& directory, Take take) {
   DIR* dir = opendir(directory.c_str());
-  if (dir == nullptr) return found;
-  while (const dirent* entry = readdir(dir)) {
-    const std::string_view name = entry->d_name;
-    if (name.size() > prefix.size() && name.substr(0, prefix.size()) == prefix)
-      found.emplace(std::string(name), std::string(name.substr(prefix.size())));
-  }
+  if (dir == nullptr) return;
+  while (const dirent* entry = readdir(dir)) take(std::string_view(entry->d_name));
   closedir(dir);
-  return found;
 }
 
 bool same_file(const std::string& a, const std::string& b) {
@@ -52,6 +47,8 @@ bool same_file(const std::string& a, const std::string& b) {
   return lstat(a.c_str(), &first) == 0 && lstat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
          first.st_ino == second.st_ino;
 }
+
+bool same_folder(const std::string& a, const std::string& b) { return a == b || same_file(a, b); }
 
 std::string left_alone(const std::string& path) {
   return "lunarcal: " + visible_text(path) + " is no leftover of a rewrite; left alone\n";
@@ -94,11 +91,25 @@ std::string settle_leftovers(const std::string& target, const std::string& backu
     else run.new_content = true;
   };
   const std::string target_directory = directory_of(target);
-  for (const auto& [name, rest] : marked_names(target_directory, base_name_of(target)))
-    sort_out(target_directory + "/" + name, rest, false);
   const std::string backup_directory = directory_of(backup_path);
-  for (const auto& [name, rest] : marked_names(backup_directory, base_name_of(backup_path)))
-    sort_out(backup_directory + "/" + name, rest, true);
+  const std::string target_prefix = "." + base_name_of(target) + std::string(MARK);
+  const std::string backup_prefix = "." + base_name_of(backup_path) + std::string(MARK);
+  const auto look_in = [&](const std::string& directory, bool for_target, bool for_backup) {
+    for_each_name(directory, [&](std::string_view name) {
+      for (const bool of_backup : {false, true}) {
+        const std::string& prefix = of_backup ? backup_prefix : target_prefix;
+        if ((of_backup ? for_backup : for_target) && name.size() > prefix.size() && name.substr(0, prefix.size()) == prefix)
+          sort_out(directory + "/" + std::string(name), std::string(name.substr(prefix.size())), of_backup);
+      }
+    });
+  };
+  // One look at a folder that holds both.
+  if (same_folder(target_directory, backup_directory)) {
+    look_in(target_directory, true, true);
+  } else {
+    look_in(target_directory, true, false);
+    look_in(backup_directory, false, true);
+  }
 
   for (const auto& [token, run] : runs) {
     const std::string new_name = new_content_name(target, token);

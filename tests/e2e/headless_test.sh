@@ -12,7 +12,8 @@ at "1995-06-15 10:40:12" "$LUNARCAL" </dev/null >out 2>err
 check "typical: status" 0 $?
 check "typical: stdout is the box as plain lines and the report" \
   $'Today is Jun. 15\nJun. 17:  Mother\'s birthday\nIt is 15th. Rent\n'"$report_typical" "$(cat out)"
-check "typical: nothing on stderr" "" "$(cat err)"
+check "typical: what the prune did, on stderr" \
+  "lunarcal: removed 1 passed one-time reminder from calendar; the old content is in calendar.bak" "$(cat err)"
 check "typical: pruned" $'14 0\n6 17 3 Mother\'s birthday\nM 15 0 Rent' "$(cat calendar)"
 check "typical: backup" "$(cat before)" "$(cat calendar.bak)"
 if getfattr --version >/dev/null 2>&1 && setfattr -n user.probe -v 1 before 2>/dev/null; then

@@ -8,7 +8,7 @@ expect_include_failure() {
   local name=$1 message=$2
   shift 2
   cp calendar ../before
-  "$@" "$LUNARCAL" 1995 6 15 </dev/null >out 2>err
+  at "1995-06-15 12:00:00" "$@" "$LUNARCAL" </dev/null >out 2>err
   check "$name: status 1" 1 $?
   check "$name: message alone" "$message" "$(cat out)"
   check "$name: calendar untouched" "$(cksum <../before)" "$(cksum <calendar)"
@@ -25,7 +25,7 @@ long=$(printf 'n%.0s' $(seq 100))
 printf '14 0\nd6 1 0 expired\ninclude %s\n' "$long" > calendar
 expect_include_failure "an include name of 100 characters, missing" "include file not found"
 printf 'M 15 0 from the long name\n' > "$long"
-"$LUNARCAL" 1995 6 15 </dev/null >out
+at "1995-06-15 12:00:00" "$LUNARCAL" </dev/null >out
 check "an include name of 100 characters: read whole" 0 $?
 check "an include name of 100 characters: pruned" $'14 0\ninclude '"$long" "$(cat calendar)"
 

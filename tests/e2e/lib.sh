@@ -16,18 +16,42 @@ new_scratch() {
   mkdir -p "$scratch_root/$1" && cd "$scratch_root/$1" || exit 1
 }
 
-# at "YYYY-MM-DD hh:mm:ss" CMD...: runs CMD with the clock frozen there.
-at() {
-  local when=$1
+# The clock is frozen by preloading the faketime library into the program
+# itself, never through the faketime command: that command waits for its
+# program in a process of its own (which a Ctrl-C ends first, while the
+# program is still putting the terminal back), and leaves shared memory in
+# /dev/shm behind that a later run with the same process id trips over.
+faketime_library=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n 1)
+[ -n "$faketime_library" ] || { echo "the faketime library is missing"; exit 1; }
+
+# frozen_words "YYYY-MM-DD hh:mm:ss" CMD...: sets the array `words` to CMD
+# with the clock frozen there for the program. The library goes to the
+# program alone, not to a wrapper before it (prlimit, timeout, strace),
+# which would leave shared memory in /dev/shm.
+frozen_words() {
+  local when=$1 word placed=no
   shift
-  faketime -f "$when" "$@"
+  words=()
+  for word in "$@"; do
+    if [ "$placed" == no ] && [ "$word" == "$LUNARCAL" ]; then
+      words+=(env LD_PRELOAD="$faketime_library" FAKETIME="$when")
+      placed=yes
+    fi
+    words+=("$word")
+  done
+  [ "$placed" == yes ] || words=(env LD_PRELOAD="$faketime_library" FAKETIME="$when" "$@")
+}
+
+# at "YYYY-MM-DD hh:mm:ss" CMD...: runs CMD with the clock frozen there. In
+# the background, start "${words[@]}" of frozen_words instead, so that $! is
+# the command's own process.
+at() {
+  frozen_words "$@"
+  "${words[@]}"
 }
 
 # frozen_env "YYYY-MM-DD hh:mm:ss": the environment words that freeze the
-# clock there, for a run that must itself be the process a terminal signals:
-# the faketime command waits for its program in a process of its own, which a
-# Ctrl-C ends first, while the program is still putting the terminal back.
-faketime_library=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n 1)
+# clock there, for a command line typed into a terminal.
 frozen_env() { echo "LD_PRELOAD=$faketime_library FAKETIME='$1'"; }
 
 # check NAME EXPECTED ACTUAL

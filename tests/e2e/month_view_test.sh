@@ -8,7 +8,7 @@ golden=$(dirname "$(readlink -f "$0")")/../golden
 
 # show_page LANG ENV YEAR MONTH: the page in a fresh 80x25 pane, today 22 December 2026.
 show_page() {
-  start_pane "LANG=$1 $2 faketime -f '2026-12-22 09:00:00' '$LUNARCAL' --month $3 $4"
+  start_pane "LANG=$1 $2 $(frozen_env '2026-12-22 09:00:00') '$LUNARCAL' --month $3 $4"
   wait_for "EXIT="
 }
 # colour_row TEXT: with its escapes, the first row of the pane whose text holds TEXT.
@@ -72,11 +72,11 @@ check "NO_COLOR: today in reverse video" yes "$(row_has '[22]' $'\e[7m[22]')"
 # --text and a pipe: the same page without any escape.
 new_scratch plain
 cp "$golden/calendar" calendar
-start_pane "faketime -f '2026-12-22 09:00:00' '$LUNARCAL' --text --month 2026 9 > page-on-tty; faketime -f '2026-12-22 09:00:00' script -qec \"'$LUNARCAL' --text --month 2026 9\" /dev/null > bytes"
+start_pane "$(frozen_env '2026-12-22 09:00:00') '$LUNARCAL' --text --month 2026 9 > page-on-tty; script -qec \"$(frozen_env '2026-12-22 09:00:00') '$LUNARCAL' --text --month 2026 9\" /dev/null > bytes"
 wait_for "EXIT="
 check "--text on a terminal: no escapes" 0 "$(grep -c $'\e' bytes)"
 check "--text on a terminal: the page" "$(sed 's/$/\r/' "$golden/2026-09.en.txt")" "$(cat bytes)"
-LANG=C faketime -f '2026-12-22 09:00:00' "$LUNARCAL" --month 2026 9 </dev/null | cat > piped
+LANG=C at '2026-12-22 09:00:00' "$LUNARCAL" --month 2026 9 </dev/null | cat > piped
 check "a pipe: the golden page" "" "$(cmp piped "$golden/2026-09.en.txt")"
 
 finish

@@ -16,51 +16,18 @@ listing() { ls -A | tr '\n' ' ' | sed 's/ $//'; }
 new_scratch file-size-limit
 make_calendar 2000 > calendar
 cp calendar ../old
-prlimit --fsize=4096 "$LUNARCAL" 1995 6 15 </dev/null >out 2>err
+at "1995-06-15 12:00:00" prlimit --fsize=4096 "$LUNARCAL" </dev/null >out 2>err
 status=$?
 check "size limit: non-zero status" yes "$([ "$status" -ne 0 ] && echo yes || echo "no: $status")"
 check "size limit: old content" "$(cksum <../old)" "$(cksum <calendar)"
 check "size limit: one warning line naming the file" 1 "$(grep -c 'calendar.*File too large' err)"
 check "size limit: no stray file" "calendar err out" "$(listing)"
 
-# The finished result, to compare the killed runs with.
-new_scratch reference
-make_calendar 300000 > calendar
-cp calendar ../big-old
-"$LUNARCAL" 1995 6 15 </dev/null >/dev/null 2>&1
-cp calendar ../big-new
-
-for delay in 0.005 0.02 0.04 0.06 0.08 0.1 0.15 0.2 0.3; do
-  new_scratch "kill-$delay"
-  cp ../big-old calendar
-  "$LUNARCAL" 1995 6 15 </dev/null >/dev/null 2>&1 &
-  pid=$!
-  sleep "$delay"
-  kill -KILL "$pid" 2>/dev/null
-  wait "$pid" 2>/dev/null
-  sum=$(cksum <calendar)
-  check "killed after ${delay}s: old or new content" yes \
-    "$([ "$sum" == "$(cksum <../big-old)" ] || [ "$sum" == "$(cksum <../big-new)" ] && echo yes || echo no)"
-  files=$(listing)
-  # Killed right between its two renames, a run leaves the old file linked
-  # beside the new one; the next run makes it the backup.
-  if [ -e .calendar.bak.lunarcal-old ]; then
-    check "killed after ${delay}s: the old file kept beside" "$(cksum <../big-old)" "$(cksum <.calendar.bak.lunarcal-old)"
-    "$LUNARCAL" 1995 6 15 </dev/null >/dev/null 2>&1
-    files=$(listing)
-  fi
-  check "killed after ${delay}s: no stray file" yes \
-    "$([ "$files" == "calendar" ] || [ "$files" == "calendar calendar.bak" ] && echo yes || echo "no: $files")"
-  if [ -e calendar.bak ]; then
-    check "killed after ${delay}s: backup is whole" "$(cksum <../big-old)" "$(cksum <calendar.bak)"
-  fi
-done
-
 new_scratch backup-is-a-directory
 make_calendar 20 > calendar
 cp calendar ../backup-old
 mkdir calendar.bak
-"$LUNARCAL" 1995 6 15 </dev/null >out 2>err
+at "1995-06-15 12:00:00" "$LUNARCAL" </dev/null >out 2>err
 check "backup name taken by a directory: non-zero status" yes "$([ $? -ne 0 ] && echo yes || echo no)"
 check "backup name taken by a directory: old content" "$(cksum <../backup-old)" "$(cksum <calendar)"
 check "backup name taken by a directory: warning" 1 "$(grep -c '^lunarcal: .*calendar.bak.*Is a directory$' err)"
@@ -72,7 +39,7 @@ mkdir notes
 make_calendar 20 > notes/reminders
 cp notes/reminders ../link-old
 ln -s notes/reminders calendar
-"$LUNARCAL" 1995 6 15 </dev/null >out 2>err
+at "1995-06-15 12:00:00" "$LUNARCAL" </dev/null >out 2>err
 check "symbolic link: status" 0 $?
 check "symbolic link: stays a link" "notes/reminders" "$(readlink calendar)"
 check "symbolic link: its file pruned" "$(grep -v '^d6 [0-9] \|^d6 1[0-4] ' ../link-old | cksum)" "$(cksum <notes/reminders)"
@@ -84,7 +51,7 @@ mkdir dir
 make_calendar 20 > dir/calendar
 cp dir/calendar old
 if [ "$(id -u)" -eq 0 ] && chattr +i dir 2>/dev/null; then
-  (cd dir && "$LUNARCAL" 1995 6 15 </dev/null >../out 2>../err)
+  (cd dir && at "1995-06-15 12:00:00" "$LUNARCAL" </dev/null >../out 2>../err)
   status=$?
   chattr -i dir
   check "immutable directory: non-zero status" yes "$([ "$status" -ne 0 ] && echo yes || echo no)"

@@ -11,14 +11,14 @@ sanitized_build() { ldd "$LUNARCAL" 2>/dev/null | grep -q 'libasan\|libubsan'; }
 # 1. A cut message whose rest holds a record: the record stays in the file.
 new_scratch cut-message
 printf '14 0\nd12 1 0 %s 12 23 3 Christmas shopping\nM 1 0 keep\n' "$(printf 'x%.0s' $(seq 78))" > calendar
-"$LUNARCAL" 2026 12 22 </dev/null >/dev/null 2>err
+at "2026-12-22 12:00:00" "$LUNARCAL" </dev/null >/dev/null 2>err
 check "cut message: status" 0 $?
 check "cut message: the record in its rest stays" $' 12 23 3 Christmas shopping' "$(sed -n 2p calendar)"
 check "cut message: the expired record goes" 0 "$(grep -c d12 calendar)"
 
 new_scratch lone-cr
 printf '14 0\rd6 1 0 gone\rM 15 0 rent\rd6 20 0 later\r' > calendar
-"$LUNARCAL" 1995 6 15 </dev/null >/dev/null 2>&1
+at "1995-06-15 12:00:00" "$LUNARCAL" </dev/null >/dev/null 2>&1
 check "lone CR line ends: only the expired line goes" "$(printf '14 0\rM 15 0 rent\rd6 20 0 later\r' | od -c)" "$(od -c <calendar)"
 
 # 2. Runs take turns, and an edit made while a run waits to rewrite is kept.
@@ -28,7 +28,7 @@ cp calendar before
 flock calendar -c 'sleep 1; printf "M 15 0 added meanwhile\n" >> calendar' &
 holder=$!
 sleep 0.3
-"$LUNARCAL" 1995 6 15 </dev/null >/dev/null 2>err
+at "1995-06-15 12:00:00" "$LUNARCAL" </dev/null >/dev/null 2>err
 status=$?
 wait "$holder"
 check "edit while waiting: status 1" 1 "$status"
@@ -41,7 +41,7 @@ new_scratch edit-during-rewrite
 awk 'BEGIN { print "14 0"; for (i = 0; i < 400000; i++) printf "d6 %d 0 record %d of a long file\n", 1 + i % 28, i }' > big
 for delay in 0.01 0.05 0.1 0.2; do
   cp big calendar
-  "$LUNARCAL" 1995 6 15 </dev/null >/dev/null 2>err &
+  at "1995-06-15 12:00:00" "$LUNARCAL" </dev/null >/dev/null 2>err &
   run=$!
   sleep "$delay"
   printf 'M 15 0 edited at %s\n' "$delay" >> calendar
@@ -65,7 +65,7 @@ for how in "ln -s calendar.bak calendar" "ln -s calendar calendar.bak" "ln calen
   cp real before
   if [[ $how == *"calendar.bak calendar" ]]; then mv real calendar.bak; else mv real calendar; fi
   $how
-  "$LUNARCAL" 1995 6 15 </dev/null >/dev/null 2>err
+  at "1995-06-15 12:00:00" "$LUNARCAL" </dev/null >/dev/null 2>err
   check "$how: status 1" 1 $?
   check "$how: warning" "lunarcal: calendar and calendar.bak are the same file; not pruned" "$(cat err)"
   check "$how: content kept" "$(cat before)" "$(cat calendar)"
@@ -75,7 +75,7 @@ done
 new_scratch links-and-attributes
 printf '14 0\nd6 1 0 gone\nM 15 0 rent\n' > calendar
 ln calendar other-name
-"$LUNARCAL" 1995 6 15 </dev/null >/dev/null 2>err
+at "1995-06-15 12:00:00" "$LUNARCAL" </dev/null >/dev/null 2>err
 check "hard link: status" 0 $?
 check "hard link: the other name sees the new content" $'14 0\nM 15 0 rent' "$(cat other-name)"
 check "hard link: still one file" "$(stat -c %i calendar)" "$(stat -c %i other-name)"
@@ -86,7 +86,7 @@ if have_user_attributes; then
   setfattr -n user.note -v keep-me calendar
   acl=no
   setfacl -m u:nobody:r calendar 2>/dev/null && acl=yes
-  "$LUNARCAL" 1995 6 15 </dev/null >/dev/null 2>&1
+  at "1995-06-15 12:00:00" "$LUNARCAL" </dev/null >/dev/null 2>&1
   check "extended attributes: user.note kept" keep-me "$(getfattr --only-values -n user.note calendar 2>/dev/null)"
   check "extended attributes: on the backup too" keep-me "$(getfattr --only-values -n user.note calendar.bak 2>/dev/null)"
   if [ "$acl" == yes ]; then
@@ -99,11 +99,11 @@ new_scratch stray-files
 printf '14 0\nM 15 0 rent\n' > calendar
 printf 'half\n' > .calendar.lunarcal-new
 printf 'half\n' > .calendar.bak.lunarcal-new
-"$LUNARCAL" 1995 6 15 </dev/null >/dev/null 2>&1
+at "1995-06-15 12:00:00" "$LUNARCAL" </dev/null >/dev/null 2>&1
 check "stray files: removed by a run that prunes nothing" "calendar" "$(listing)"
 printf 'half\n' > .calendar.lunarcal-new
 printf '14 0\nd6 1 0 gone\n' > calendar
-"$LUNARCAL" 1995 6 15 </dev/null >/dev/null 2>&1
+at "1995-06-15 12:00:00" "$LUNARCAL" </dev/null >/dev/null 2>&1
 check "stray files: removed by a run that prunes" "calendar calendar.bak" "$(listing)"
 
 # A run killed between putting the new file in place and naming the old one
@@ -113,11 +113,11 @@ check "stray files: removed by a run that prunes" "calendar calendar.bak" "$(lis
 new_scratch backup-link-left
 printf '14 0\nM 15 0 rent\n' > calendar
 printf '14 0\nd6 1 0 gone\nM 15 0 rent\n' > .calendar.bak.lunarcal-old
-"$LUNARCAL" 1995 6 15 </dev/null >/dev/null 2>&1
+at "1995-06-15 12:00:00" "$LUNARCAL" </dev/null >/dev/null 2>&1
 check "backup link left: it becomes the backup" "calendar calendar.bak" "$(listing)"
 check "backup link left: the old content" $'14 0\nd6 1 0 gone\nM 15 0 rent' "$(cat calendar.bak)"
 ln calendar .calendar.bak.lunarcal-old
-"$LUNARCAL" 1995 6 15 </dev/null >/dev/null 2>&1
+at "1995-06-15 12:00:00" "$LUNARCAL" </dev/null >/dev/null 2>&1
 check "link of the file itself left: it goes" "calendar calendar.bak" "$(listing)"
 check "link of the file itself left: the backup stays" $'14 0\nd6 1 0 gone\nM 15 0 rent' "$(cat calendar.bak)"
 check "link of the file itself left: the file stays" $'14 0\nM 15 0 rent' "$(cat calendar)"
@@ -126,7 +126,7 @@ check "link of the file itself left: the file stays" $'14 0\nM 15 0 rent' "$(cat
 new_scratch backup-is-the-old-file
 printf '14 0\nd6 1 0 gone\nM 15 0 rent\n' > calendar
 old_inode=$(stat -c %i calendar)
-"$LUNARCAL" 1995 6 15 </dev/null >/dev/null 2>&1
+at "1995-06-15 12:00:00" "$LUNARCAL" </dev/null >/dev/null 2>&1
 check "backup: the old file's inode" "$old_inode" "$(stat -c %i calendar.bak)"
 check "backup: one name" 1 "$(stat -c %h calendar.bak)"
 check "backup: new file of its own" yes "$([ "$(stat -c %i calendar)" != "$old_inode" ] && echo yes || echo no)"
@@ -136,7 +136,7 @@ new_scratch hidden-after-failure
 if have_user_attributes; then
   printf '14 0\nd6 1 0 gone\n' > calendar
   mkdir calendar.bak
-  "$LUNARCAL" 1995 6 15 </dev/null >/dev/null 2>&1
+  at "1995-06-15 12:00:00" "$LUNARCAL" </dev/null >/dev/null 2>&1
   check "failed rewrite: status 1" 1 $?
   check "failed rewrite: hidden all the same" 0x2 "$(dos_attribute calendar)"
 fi
@@ -144,28 +144,28 @@ fi
 # 7. Output that cannot be written is an error.
 new_scratch full-output
 printf '14 0\n' > calendar
-"$LUNARCAL" 1995 6 15 </dev/null >/dev/full 2>err
+at "1995-06-15 12:00:00" "$LUNARCAL" </dev/null >/dev/full 2>err
 check "/dev/full: status 1" 1 $?
 check "/dev/full: message" "lunarcal: write error: No space left on device" "$(cat err)"
 
 # 8. Pruning takes time linear in the file: 116,000 long records on one line.
 new_scratch one-long-line
 awk 'BEGIN { printf "14 0\n"; for (i = 0; i < 116000; i++) printf "d6 1 0 %078d ", i }' > calendar
-timeout 30 "$LUNARCAL" 1995 6 15 </dev/null >/dev/null 2>&1
+at "1995-06-15 12:00:00" timeout 30 "$LUNARCAL" </dev/null >/dev/null 2>&1
 check "one long line: done within 30 s" 0 $?
 check "one long line: no record left" 0 "$(grep -c 'd6' calendar)"
 
 # 9. Files too large to hold, and memory that runs out.
 new_scratch too-large
 truncate -s 8T calendar
-"$LUNARCAL" 1995 6 15 </dev/null >out 2>err
+at "1995-06-15 12:00:00" "$LUNARCAL" </dev/null >out 2>err
 check "8 TB file: status 1" 1 $?
 check "8 TB file: message" "lunarcal: calendar: file too large" "$(cat err)"
 check "8 TB file: nothing written" "" "$(cat out)"
 check "8 TB file: unchanged" "8796093022208 calendar err out" "$(stat -c %s calendar) $(listing)"
 mv calendar huge
 printf '14 0\nd6 1 0 gone\ninclude huge\n' > calendar
-"$LUNARCAL" 1995 6 15 </dev/null >out 2>err
+at "1995-06-15 12:00:00" "$LUNARCAL" </dev/null >out 2>err
 check "8 TB include: status 1" 1 $?
 check "8 TB include: message" "lunarcal: huge: file too large" "$(cat err)"
 check "8 TB include: calendar unchanged" $'14 0\nd6 1 0 gone\ninclude huge' "$(cat calendar)"
@@ -177,7 +177,7 @@ if sanitized_build; then
 else
   awk 'BEGIN { print "14 0"; for (i = 0; i < 1000000; i++) printf "d6 %d 0 a record of a file too big for the memory left %d\n", 1 + i % 28, i }' > calendar
   cp calendar before
-  (ulimit -v 40000; "$LUNARCAL" 1995 6 15 </dev/null >out 2>err)
+  (ulimit -v 40000; at "1995-06-15 12:00:00" "$LUNARCAL" </dev/null >out 2>err)
   check "out of memory: status 1" 1 $?
   check "out of memory: one line" "lunarcal: out of memory" "$(cat err)"
   check "out of memory: file unchanged" "$(cksum <before)" "$(cksum <calendar)"
@@ -188,7 +188,7 @@ fi
 new_scratch deep-chain
 printf '14 0\ninclude f1\n' > calendar
 for i in $(seq 1 33); do printf 'include f%d\n' $((i + 1)) > "f$i"; done
-"$LUNARCAL" 1995 6 15 </dev/null >out 2>&1
+at "1995-06-15 12:00:00" "$LUNARCAL" </dev/null >out 2>&1
 check "33 includes: status 1" 1 $?
 check "33 includes: message" "include chain too deep: f33" "$(cat out)"
 
@@ -197,14 +197,14 @@ new_scratch control-names
 name=$'loop\e]0;pwned\a\e[2J'
 printf '14 0\ninclude %s\n' "$name" > calendar
 printf 'include %s\n' "$name" > "$name"
-TERM=dumb "$LUNARCAL" 1995 6 15 </dev/null >out 2>&1
+TERM=dumb at "1995-06-15 12:00:00" "$LUNARCAL" </dev/null >out 2>&1
 check "control characters in a looping name: shown as ?" "include loop: loop?]0;pwned??[2J" "$(cat out)"
 if [ "$(id -u)" -eq 0 ]; then
   mkdir "$name-dir"
   printf '14 0\nd6 1 0 gone\n' > "$name-dir/reminders"
   ln -s "$name-dir/reminders" calendar.link && mv calendar.link calendar
   if chattr +i "$name-dir" 2>/dev/null; then
-    TERM=dumb "$LUNARCAL" 1995 6 15 </dev/null >/dev/null 2>err
+    TERM=dumb at "1995-06-15 12:00:00" "$LUNARCAL" </dev/null >/dev/null 2>err
     chattr -i "$name-dir"
     check "control characters in a directory name: none on stderr" 0 "$(tr -d '\n' <err | grep -c $'[\x01-\x1f]')"
     check "control characters in a directory name: shown as ?" 1 "$(grep -c 'loop?]0;pwned??\[2J-dir' err)"
@@ -215,7 +215,7 @@ fi
 new_scratch byte-order-mark
 printf '\xef\xbb\xbf8 0\nd6 1 0 gone\nM 15 0 rent\n' > calendar
 check "byte-order mark: the offsets count" "Local Time: 10:40:12.00;    Beijing Winter Time:  Thursday, 18:" \
-  "$(at "1995-06-15 10:40:12" "$LUNARCAL" 1995 6 15 10 </dev/null 2>/dev/null | grep -o '^Local.*Thursday, 18:')"
+  "$(at "1995-06-15 10:40:12" "$LUNARCAL" </dev/null 2>/dev/null | grep -o '^Local.*Thursday, 18:')"
 check "byte-order mark: kept on rewrite" "$(printf '\xef\xbb\xbf8 0\nM 15 0 rent\n' | od -c)" "$(od -c <calendar)"
 
 finish

@@ -9,7 +9,7 @@ report_typical_2="Local Time: 10:40:12.00;    Beijing Winter Time:  Friday, 00:4
 # The box of the typical run: width 34 (widest text 19), height 9, window (23, 9, 57, 17).
 new_scratch box
 printf '14 0\n6 17 3 Mother'"'"'s birthday\nd6 10 0 Pay the bill\nM 15 0 Rent\n' > calendar
-start_pane "stty -g > modes-before; faketime -f '1995-06-15 10:40:12' '$LUNARCAL'; stty -g > modes-after"
+start_pane "stty -g > modes-before; $(frozen_env '1995-06-15 10:40:12') '$LUNARCAL'; stty -g > modes-after"
 wait_for "Today is Jun. 15"
 check "box: title at column 31 of row 11" "$(spaces 30)Today is Jun. 15" "$(screen_row 11)"
 check "box: first entry at column 25 of row 14" "$(spaces 24)Jun. 17:  Mother's birthday" "$(screen_row 14)"
@@ -21,7 +21,9 @@ key
 wait_for "EXIT="
 check "after the key: report on row 1" "$report_typical_1" "$(screen_row 1)"
 check "after the key: report on row 2" "$report_typical_2" "$(screen_row 2)"
-check "after the key: nothing else" "EXIT=0" "$(screen_row 3)"
+check "after the key: what the prune did, below the report" \
+  "lunarcal: removed 1 passed one-time reminder from calendar; the old content is in calendar.bak" "$(screen_row 3)$(screen_row 4)"
+check "after the key: nothing else" "EXIT=0" "$(screen_row 5)"
 check "modes restored after a normal run" "$(cat modes-before)" "$(cat modes-after)"
 check "box: pruned" $'14 0\n6 17 3 Mother\'s birthday\nM 15 0 Rent' "$(cat calendar)"
 
@@ -42,7 +44,7 @@ check "Ctrl-C: no backup" "before calendar modes-after modes-before status" "$(l
 # Mid-Autumn: the prompt two rows under the report, then both banners.
 new_scratch mid-autumn
 printf '14 0\n' > calendar
-start_pane "clear; echo one; echo two; faketime -f '1995-06-15 10:40:12' '$LUNARCAL' -i 1995 8 15"
+start_pane "clear; echo one; echo two; $(frozen_env '1995-06-15 10:40:12') '$LUNARCAL' -i 1995 8 15"
 wait_for "Guess what"
 check "Mid-Autumn: report under the earlier lines" \
   "Solar : 09-09-1995;         Lunar : 08-15-1995;   Saturday" "$(screen_row 3)"
@@ -62,7 +64,7 @@ check "Mid-Autumn: screen left blank" "EXIT=0" "$(screen_text | grep -v '^$')"
 # The memorial: the mourning line stays three seconds, then the banner waits.
 new_scratch memorial
 printf '14 0\n' > calendar
-start_pane "clear; faketime -f '1995-06-04 08:00:00' '$LUNARCAL'"
+start_pane "clear; $(frozen_env '1995-06-04 08:00:00') '$LUNARCAL'"
 wait_for "Let's mourn"
 check "memorial: mourning line two rows under the report" \
   "Let's mourn our brothers and sisters for a second." "$(screen_row 5)"
@@ -76,7 +78,7 @@ wait_for "EXIT="
 # A Chinese reminder is shown intact.
 new_scratch chinese
 printf '14 0\nM 15 0 生日快乐 party\n' > calendar
-start_pane "faketime -f '1995-06-15 10:40:12' '$LUNARCAL'"
+start_pane "$(frozen_env '1995-06-15 10:40:12') '$LUNARCAL'"
 wait_for "party"
 check "Chinese reminder intact" "It is 15th. 生日快乐 party" "$(screen_text | grep -o 'It is.*party')"
 key
@@ -86,7 +88,7 @@ wait_for "EXIT="
 # and the bell stays.
 new_scratch dumb
 printf '14 0\nM 15 0 Rent\n' > calendar
-start_pane "clear; TERM=dumb faketime -f '1995-06-15 10:40:12' '$LUNARCAL' | od -c > bytes; TERM=dumb faketime -f '1995-06-15 10:40:12' '$LUNARCAL'"
+start_pane "clear; TERM=dumb $(frozen_env '1995-06-15 10:40:12') '$LUNARCAL' | od -c > bytes; TERM=dumb $(frozen_env '1995-06-15 10:40:12') '$LUNARCAL'"
 wait_for "EXIT="
 check "TERM=dumb: the box as plain lines, then the report" "Today is Jun. 15|It is 15th. Rent|$report_typical_1|$report_typical_2|EXIT=0" \
   "$(screen_row 1)|$(screen_row 2)|$(screen_row 3)|$(screen_row 4)|$(screen_row 5)"
@@ -94,7 +96,7 @@ check "TERM=dumb: the box as plain lines, then the report" "Today is Jun. 15|It 
 # --text on a terminal: plain text byte for byte, the bell before the box's lines.
 new_scratch text-option
 printf '14 0\nM 15 0 Rent\n' > calendar
-start_pane "faketime -f '1995-06-15 10:40:12' '$LUNARCAL' --text > /dev/tty 2>&1; faketime -f '1995-06-15 10:40:12' script -qec \"'$LUNARCAL' --text\" /dev/null > bytes"
+start_pane "$(frozen_env '1995-06-15 10:40:12') '$LUNARCAL' --text > /dev/tty 2>&1; script -qec \"$(frozen_env '1995-06-15 10:40:12') '$LUNARCAL' --text\" /dev/null > bytes"
 wait_for "EXIT="
 check "--text: no key wait, plain lines" "Today is Jun. 15|It is 15th. Rent|$report_typical_1|$report_typical_2" \
   "$(screen_row 1)|$(screen_row 2)|$(screen_row 3)|$(screen_row 4)"
@@ -103,7 +105,7 @@ check "--text: the bytes on a terminal" "$(printf '\aToday is Jun. 15\r\nIt is 1
 # NO_COLOR: the box in reverse video, no colour sent.
 new_scratch no-colour
 printf '14 0\nM 15 0 Rent\n' > calendar
-start_pane "NO_COLOR=1 faketime -f '1995-06-15 10:40:12' '$LUNARCAL'"
+start_pane "NO_COLOR=1 $(frozen_env '1995-06-15 10:40:12') '$LUNARCAL'"
 wait_for "Today is Jun. 15"
 check "NO_COLOR: the box in reverse video" yes "$(screen_colours_row 14 | grep -q $'\e\\[7m' && echo yes || echo no)"
 check "NO_COLOR: no colour" 0 "$(tmux_ capture-pane -p -e | grep -c $'\e\\[[349][0-7]m')"
@@ -124,7 +126,7 @@ check "escape in a name: shown harmless" "include loop: ?[2Jx" "$(screen_row 2)"
 # (a lone CR ends its line).
 new_scratch controls-in-the-box
 printf '14 0\nM 15 0 back\b\b\bXY\eZ\aW\tend\n' > calendar
-start_pane "faketime -f '1995-06-15 10:40:12' '$LUNARCAL'"
+start_pane "$(frozen_env '1995-06-15 10:40:12') '$LUNARCAL'"
 wait_for "Today is Jun. 15"
 check "control characters in the box: shown as ?" "It is 15th. back???XY?Z?W end" "$(screen_text | grep -o 'It is.*end')"
 check "control characters in the box: the box edge stands" yes \
@@ -136,7 +138,7 @@ wait_for "EXIT="
 # the report follow in full, wrapped as ordinary output.
 new_scratch small-terminal
 printf '14 0\n6 17 3 Mother'"'"'s birthday\nM 15 0 Rent\n' > calendar
-start_pane "faketime -f '1995-06-15 10:40:12' '$LUNARCAL'" 60 20
+start_pane "$(frozen_env '1995-06-15 10:40:12') '$LUNARCAL'" 60 20
 wait_for "Today is Jun. 15"
 key
 wait_for "EXIT="
@@ -147,7 +149,7 @@ check "60x20: the time line whole, wrapped" 1 "$(joined_text | grep -cxF "$repor
 
 new_scratch large-terminal
 printf '14 0\n6 17 3 Mother'"'"'s birthday\nM 15 0 Rent\n' > calendar
-start_pane "faketime -f '1995-06-15 10:40:12' '$LUNARCAL'" 120 40
+start_pane "$(frozen_env '1995-06-15 10:40:12') '$LUNARCAL'" 120 40
 wait_for "Today is Jun. 15"
 check "120x40: the box where it stands on 80x25" "$(spaces 30)Today is Jun. 15" "$(screen_row 11 | sed 's/ *$//')"
 key
