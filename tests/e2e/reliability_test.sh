@@ -25,7 +25,8 @@ check "lone CR line ends: only the expired line goes" "$(printf '14 0\rM 15 0 re
 new_scratch edit-while-waiting
 printf '14 0\nd6 1 0 gone\nM 15 0 rent\n' > calendar
 cp calendar before
-flock calendar -c 'sleep 1; printf "M 15 0 added meanwhile\n" >> calendar' &
+# Another run holds the lock on the folder.
+flock . -c 'sleep 1; printf "M 15 0 added meanwhile\n" >> calendar' &
 holder=$!
 sleep 0.3
 at "1995-06-15 12:00:00" "$LUNARCAL" </dev/null >/dev/null 2>err
@@ -71,14 +72,16 @@ for how in "ln -s calendar.bak calendar" "ln -s calendar calendar.bak" "ln calen
   check "$how: content kept" "$(cat before)" "$(cat calendar)"
 done
 
-# 4. Hard links, extended attributes and ACLs are kept.
+# 4. Extended attributes and ACLs are kept. A second hard link (a snapshot
+# tool's) keeps the old content, and the run says so.
 new_scratch links-and-attributes
 printf '14 0\nd6 1 0 gone\nM 15 0 rent\n' > calendar
 ln calendar other-name
 at "1995-06-15 12:00:00" "$LUNARCAL" </dev/null >/dev/null 2>err
 check "hard link: status" 0 $?
-check "hard link: the other name sees the new content" $'14 0\nM 15 0 rent' "$(cat other-name)"
-check "hard link: still one file" "$(stat -c %i calendar)" "$(stat -c %i other-name)"
+check "hard link: pruned" $'14 0\nM 15 0 rent' "$(cat calendar)"
+check "hard link: the other name keeps the old content" $'14 0\nd6 1 0 gone\nM 15 0 rent' "$(cat other-name)"
+check "hard link: said" "lunarcal: calendar has other hard links; they keep the old content" "$(grep 'hard links' err)"
 check "hard link: backup" $'14 0\nd6 1 0 gone\nM 15 0 rent' "$(cat calendar.bak)"
 if have_user_attributes; then
   new_scratch extended-attributes
@@ -94,33 +97,48 @@ if have_user_attributes; then
   fi
 fi
 
-# 5. What a killed run left beside the file is gone after the next run.
-new_scratch stray-files
+# 5. What a killed run left beside the file: only what is provably this
+# program's own is settled; anything else is left alone and named.
+token=0123456789abcdef
+leftover_case() {
+  local name=$1 make=$2 expected_listing=$3 expected_err=$4
+  new_scratch "leftover-$name"
+  printf '14 0\nM 15 0 rent\n' > calendar
+  printf '14 0\nd6 1 0 gone\nM 15 0 rent\n' > old
+  eval "$make"
+  rm -f old
+  at "1995-06-15 12:00:00" "$LUNARCAL" </dev/null >/dev/null 2>../err
+  check "leftover, $name: what stays" "$expected_listing" "$(listing)"
+  check "leftover, $name: what is said" "$expected_err" "$(LC_ALL=C sort ../err)"
+}
+# Killed after the exchange: the old file under both names becomes the backup.
+leftover_case "old file under both names" "ln old .calendar.lunarcal-new-$token; ln old .calendar.bak.lunarcal-old-$token" \
+  "calendar calendar.bak" ""
+check "leftover, old file under both names: it is the backup" $'14 0\nd6 1 0 gone\nM 15 0 rent' "$(cat calendar.bak)"
+# Killed before the exchange: the second name of the file itself and the new file go.
+leftover_case "before the exchange" "ln calendar .calendar.bak.lunarcal-old-$token; cp old .calendar.lunarcal-new-$token" \
+  "calendar" ""
+check "leftover, before the exchange: the file stays" $'14 0\nM 15 0 rent' "$(cat calendar)"
+leftover_case "a new file alone" "cp old .calendar.lunarcal-new-$token" "calendar" ""
+leftover_case "a backup copy" "cp old .calendar.bak.lunarcal-new-$token" "calendar" ""
+# Not provably ours: a file that is no pair, an older program's names, a
+# link to an unrelated file.
+leftover_case "an old-content name alone" "cp old .calendar.bak.lunarcal-old-$token" \
+  ".calendar.bak.lunarcal-old-$token calendar" \
+  "lunarcal: ./.calendar.bak.lunarcal-old-$token is no leftover of a rewrite; left alone"
+leftover_case "names without a token" "cp old .calendar.bak.lunarcal-old; cp old .calendar.lunarcal-new" \
+  ".calendar.bak.lunarcal-old .calendar.lunarcal-new calendar" \
+  $'lunarcal: ./.calendar.bak.lunarcal-old is no leftover of a rewrite; left alone\nlunarcal: ./.calendar.lunarcal-new is no leftover of a rewrite; left alone'
+leftover_case "a link to an unrelated file" "echo mine > ../unrelated; ln ../unrelated .calendar.bak.lunarcal-old-$token" \
+  ".calendar.bak.lunarcal-old-$token calendar" \
+  "lunarcal: ./.calendar.bak.lunarcal-old-$token is no leftover of a rewrite; left alone"
+check "leftover, a link to an unrelated file: no backup made of it" no "$([ -e calendar.bak ] && echo yes || echo no)"
+# A question never settles anything.
+new_scratch leftover-question
 printf '14 0\nM 15 0 rent\n' > calendar
-printf 'half\n' > .calendar.lunarcal-new
-printf 'half\n' > .calendar.bak.lunarcal-new
-at "1995-06-15 12:00:00" "$LUNARCAL" </dev/null >/dev/null 2>&1
-check "stray files: removed by a run that prunes nothing" "calendar" "$(listing)"
-printf 'half\n' > .calendar.lunarcal-new
-printf '14 0\nd6 1 0 gone\n' > calendar
-at "1995-06-15 12:00:00" "$LUNARCAL" </dev/null >/dev/null 2>&1
-check "stray files: removed by a run that prunes" "calendar calendar.bak" "$(listing)"
-
-# A run killed between putting the new file in place and naming the old one
-# the backup leaves the old file linked as .calendar.bak.lunarcal-old: the
-# next run makes it the backup. Linked to the file itself (killed before the
-# new file took its place), it just goes.
-new_scratch backup-link-left
-printf '14 0\nM 15 0 rent\n' > calendar
-printf '14 0\nd6 1 0 gone\nM 15 0 rent\n' > .calendar.bak.lunarcal-old
-at "1995-06-15 12:00:00" "$LUNARCAL" </dev/null >/dev/null 2>&1
-check "backup link left: it becomes the backup" "calendar calendar.bak" "$(listing)"
-check "backup link left: the old content" $'14 0\nd6 1 0 gone\nM 15 0 rent' "$(cat calendar.bak)"
-ln calendar .calendar.bak.lunarcal-old
-at "1995-06-15 12:00:00" "$LUNARCAL" </dev/null >/dev/null 2>&1
-check "link of the file itself left: it goes" "calendar calendar.bak" "$(listing)"
-check "link of the file itself left: the backup stays" $'14 0\nd6 1 0 gone\nM 15 0 rent' "$(cat calendar.bak)"
-check "link of the file itself left: the file stays" $'14 0\nM 15 0 rent' "$(cat calendar)"
+printf 'x\n' > .calendar.lunarcal-new-$token
+"$LUNARCAL" 1995 6 15 </dev/null >/dev/null 2>err
+check "leftover, a question: left as it is" ".calendar.lunarcal-new-$token calendar err" "$(listing)"
 
 # The backup is the old file itself, under its second name.
 new_scratch backup-is-the-old-file
