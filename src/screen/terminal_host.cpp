@@ -32,9 +32,55 @@ void on_ending_signal(int signal_number) {
   errno = saved_errno;
 }
 
-// The modes to put back in haste, while a terminal host has them saved.
+// The modes to put back in haste, while a terminal host has them saved, and
+// the raw modes it runs in.
 termios haste_modes{};
+termios haste_raw_modes{};
 volatile sig_atomic_t haste_modes_saved = 0;
+volatile sig_atomic_t haste_screen_painted = 0;  // a page stands on the screen
+volatile sig_atomic_t resumed = 0;              // continued after a stop: the screen needs painting again
+
+// The signals whose default action ends the process at once, with no chance
+// for the run to put the terminal back on its way out: their handler puts
+// it back, then lets the signal do what it would have done.
+constexpr int FATAL_SIGNALS[] = {SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGABRT, SIGSEGV,
+                                 SIGFPE,  SIGILL,  SIGXCPU, SIGVTALRM, SIGPROF};
+struct sigaction previous_fatal_actions[std::size(FATAL_SIGNALS)];
+struct sigaction previous_stop_action;
+
+void write_in_haste(const char* text) {
+  [[maybe_unused]] const ssize_t ignored = write(STDOUT_FILENO, text, std::strlen(text));
+}
+
+void on_fatal_signal(int signal_number) {
+  TerminalHost::restore_in_haste();
+  signal(signal_number, SIG_DFL);
+  raise(signal_number);  // delivered once this handler returns
+}
+
+void on_stop_signal(int) {
+  const int saved_errno = errno;
+  // The terminal as the shell expects it while the run is stopped.
+  if (haste_screen_painted != 0) write_in_haste("\x1b[0m\x1b[H\x1b[2J");
+  write_in_haste("\x1b[0m\x1b[?25h");
+  if (haste_modes_saved != 0) tcsetattr(STDIN_FILENO, TCSANOW, &haste_modes);
+  struct sigaction stop {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  struct sigaction ours {};
+  sigaction(SIGTSTP, &stop, &ours);
+  sigset_t just_stop;
+  sigemptyset(&just_stop);
+  sigaddset(&just_stop, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &just_stop, nullptr);
+  raise(SIGTSTP);  // stops here until continued
+  sigaction(SIGTSTP, &ours, nullptr);
+  if (haste_modes_saved != 0) tcsetattr(STDIN_FILENO, TCSANOW, &haste_raw_modes);
+  resumed = 1;
+  const char byte = 1;
+  [[maybe_unused]] const ssize_t ignored = write(wake_pipe[1], &byte, 1);
+  errno = saved_errno;
+}
 
 TerminalSize terminal_size() {
   winsize size{};
@@ -55,19 +101,24 @@ ColourMode TerminalHost::colour_mode_of_environment() {
 }
 
 TerminalHost::TerminalHost(ColourMode mode) : mode_(mode) {
+  keys_from_terminal_ = isatty(STDIN_FILENO);
+  if (keys_from_terminal_ && tcgetattr(STDIN_FILENO, &saved_modes_) == 0) {
+    modes_saved_ = true;
+    haste_modes = saved_modes_;
+    haste_raw_modes = raw_key_modes(saved_modes_);
+    haste_modes_saved = 1;
+    tcsetattr(STDIN_FILENO, TCSANOW, &haste_raw_modes);
+  }
   if (pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) == 0) {
     struct sigaction action {};
     action.sa_handler = on_ending_signal;
     sigemptyset(&action.sa_mask);
     for (std::size_t i = 0; i < std::size(ENDING_SIGNALS); ++i) sigaction(ENDING_SIGNALS[i], &action, &previous_actions[i]);
-  }
-  keys_from_terminal_ = isatty(STDIN_FILENO);
-  if (keys_from_terminal_ && tcgetattr(STDIN_FILENO, &saved_modes_) == 0) {
-    modes_saved_ = true;
-    haste_modes = saved_modes_;
-    haste_modes_saved = 1;
-    const termios raw = raw_key_modes(saved_modes_);
-    tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+    action.sa_handler = on_fatal_signal;
+    for (std::size_t i = 0; i < std::size(FATAL_SIGNALS); ++i)
+      sigaction(FATAL_SIGNALS[i], &action, &previous_fatal_actions[i]);
+    action.sa_handler = on_stop_signal;
+    sigaction(SIGTSTP, &action, &previous_stop_action);
   }
 }
 
@@ -80,8 +131,12 @@ void TerminalHost::restore(Ending ending) {
   write_all(STDOUT_FILENO, "\x1b[0m\x1b[?25h");
   if (modes_saved_) tcsetattr(STDIN_FILENO, TCSANOW, &saved_modes_);
   haste_modes_saved = 0;
+  haste_screen_painted = 0;
   if (wake_pipe[0] >= 0) {
     for (std::size_t i = 0; i < std::size(ENDING_SIGNALS); ++i) sigaction(ENDING_SIGNALS[i], &previous_actions[i], nullptr);
+    for (std::size_t i = 0; i < std::size(FATAL_SIGNALS); ++i)
+      sigaction(FATAL_SIGNALS[i], &previous_fatal_actions[i], nullptr);
+    sigaction(SIGTSTP, &previous_stop_action, nullptr);
     close(wake_pipe[0]);
     close(wake_pipe[1]);
     wake_pipe[0] = wake_pipe[1] = -1;
@@ -89,10 +144,13 @@ void TerminalHost::restore(Ending ending) {
 }
 
 void TerminalHost::restore_in_haste() {
+  // A box in mid-air goes: the screen is cleared where a page stood.
+  if (haste_screen_painted != 0) write_in_haste("\x1b[0m\x1b[H\x1b[2J");
+  haste_screen_painted = 0;
+  write_in_haste("\x1b[0m\x1b[?25h");
   if (haste_modes_saved == 0) return;
   haste_modes_saved = 0;
-  constexpr char RESET[] = "\x1b[0m\x1b[?25h\r\n";
-  [[maybe_unused]] const ssize_t ignored = write(STDOUT_FILENO, RESET, sizeof RESET - 1);
+  write_in_haste("\r\n");
   tcsetattr(STDIN_FILENO, TCSANOW, &haste_modes);
 }
 
@@ -128,7 +186,17 @@ void TerminalHost::flow_text(std::string_view text, std::uint8_t attribute) {
 }
 
 void TerminalHost::present(const TextConsole& console) {
+  last_presented_ = &console;
   write_all(STDOUT_FILENO, paint_changes(console, shown_, terminal_size(), cursor_visible_, mode_));
+  if (shown_.started) haste_screen_painted = 1;
+}
+
+void TerminalHost::repaint_after_stop() {
+  resumed = 0;
+  if (last_presented_ == nullptr || !shown_.started) return;
+  shown_ = PaintedScreen{};
+  write_all(STDOUT_FILENO, cursor_visible_ ? "\x1b[?25h" : "\x1b[?25l");
+  present(*last_presented_);
 }
 
 bool TerminalHost::shows_whole_screen() const {
@@ -149,6 +217,14 @@ bool TerminalHost::wait_for_input(int milliseconds) {
     pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wake_pipe[0], POLLIN, 0}};
     const int ready = poll(fds, wake_pipe[0] >= 0 ? 2 : 1, milliseconds);
     check_interrupted();
+    if (resumed != 0) {
+      // Continued after a stop: the key wait goes on, in raw modes again.
+      char drained[16];
+      while (read(wake_pipe[0], drained, sizeof drained) > 0) {
+      }
+      repaint_after_stop();
+      continue;
+    }
     if (ready < 0 && errno == EINTR && milliseconds < 0) continue;
     if (ready <= 0) return ready < 0 && errno != EINTR;  // a broken input ends the wait, never hangs it
     if (fds[0].revents != 0) return true;

@@ -1,6 +1,10 @@
 // The host on a real terminal: it paints the screen model with ANSI escapes
 // (see ansi_painter.h), reads keys in raw mode without echo, and restores the
-// terminal's modes, colours and cursor when the run ends, also by a signal.
+// terminal's modes, colours and cursor when the run ends, also by a signal:
+// SIGINT, SIGTERM and SIGHUP end the run through RunInterrupted; the other
+// signals that end a process put the terminal back in their handler and then
+// take their course. Ctrl-Z puts it back before the run stops, and the run
+// goes on in raw modes with the page painted again once continued.
 #pragma once
 
 #include <termios.h>
@@ -51,6 +55,8 @@ class TerminalHost : public ConsoleHost {
   static void restore_in_haste();
 
  private:
+  // Paints the last page again in full, after the run was stopped and continued.
+  void repaint_after_stop();
   // Waits up to `milliseconds` (-1: for ever) for a key byte; false on timeout.
   bool wait_for_input(int milliseconds);
   // The bytes that come within `milliseconds` (-1: for ever); none at the
@@ -59,6 +65,7 @@ class TerminalHost : public ConsoleHost {
 
   ColourMode mode_;
   PaintedScreen shown_;  // started once the first page was painted
+  const TextConsole* last_presented_ = nullptr;
   bool cursor_visible_ = true;
   bool keys_from_terminal_ = false;
   bool modes_saved_ = false;

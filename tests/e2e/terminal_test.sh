@@ -41,6 +41,58 @@ check "Ctrl-C: modes restored" "$(cat modes-before)" "$(cat modes-after)"
 check "Ctrl-C: nothing pruned" "$(cat before)" "$(cat calendar)"
 check "Ctrl-C: no backup" "before calendar modes-after modes-before status" "$(ls -A | sort | tr '\n' ' ' | sed 's/ $//')"
 
+# Every signal that ends a run while the box waits leaves the terminal as
+# it was: modes, cursor, a clean screen; the status is the signal's, and
+# nothing is pruned. Keys for those a terminal sends, kill for the others.
+cursor_shown() { tmux_ display -p '#{cursor_flag}'; }
+for how in "key:C-\\:QUIT" kill::QUIT kill::HUP kill::TERM kill::USR1 kill::ALRM kill::PIPE kill::ABRT kill::SEGV; do
+  IFS=: read -r by what signal <<<"$how"
+  new_scratch "signal-$signal-$by"
+  printf '14 0\nd6 10 0 Pay the bill\nM 15 0 Rent\n' > calendar
+  cp calendar before
+  start_pane "stty -g > modes-before; echo \$\$ > shell; $(frozen_env '1995-06-15 10:40:12') '$LUNARCAL'; echo \$? > status; stty -g > modes-after; clear"
+  wait_for "Today is Jun. 15"
+  if [ "$by" == key ]; then
+    key "$what"
+  else
+    pkill "-$signal" -P "$(cat shell)"
+  fi
+  wait_for "EXIT="
+  check "SIG$signal by $by: the signal's status" "$((128 + $(kill -l "$signal")))" "$(cat status)"
+  check "SIG$signal by $by: modes restored" "$(cat modes-before)" "$(cat modes-after)"
+  check "SIG$signal by $by: the cursor shown" 1 "$(cursor_shown)"
+  check "SIG$signal by $by: nothing pruned" "$(cat before)" "$(cat calendar)"
+  check "SIG$signal by $by: no backup" no "$([ -e calendar.bak ] && echo yes || echo no)"
+done
+new_scratch signal-box-cleared
+printf '14 0\nM 15 0 Rent\n' > calendar
+start_pane "$(frozen_env '1995-06-15 10:40:12') '$LUNARCAL'; echo"
+wait_for "Today is Jun. 15"
+key 'C-\'
+wait_for "EXIT="
+check "SIGQUIT: the box is gone" "" "$(screen_text | grep -F 'Today is')"
+
+# Ctrl-Z at the box: the shell gets its terminal back while the run is
+# stopped; after fg the box is painted again and any key ends the wait.
+new_scratch stop-and-continue
+printf '14 0\nd6 10 0 Pay the bill\nM 15 0 Rent\n' > calendar
+start_pane "exec bash --norc --noprofile -i"
+sleep 0.5
+tmux_ send-keys "PS1='$ '; stty -g > modes-before; $(frozen_env '1995-06-15 10:40:12') '$LUNARCAL'; echo EXIT=\$?" Enter
+wait_for "Today is Jun. 15"
+key C-z
+wait_for "Stopped"
+tmux_ send-keys "stty -g > modes-stopped; echo cursor-\$((1))" Enter
+wait_for "cursor-1"
+check "Ctrl-Z: the cursor shown while stopped" 1 "$(cursor_shown)"
+check "Ctrl-Z: the shell's modes while stopped" "$(cat modes-before)" "$(cat modes-stopped)"
+tmux_ send-keys "clear; fg" Enter
+wait_for "Today is Jun. 15"
+check "fg: the box painted again" "$(spaces 30)Today is Jun. 15" "$(screen_row 11)"
+key x
+wait_for "removed 1 passed"
+check "fg: any key ends the wait, and the run prunes" $'14 0\nM 15 0 Rent' "$(cat calendar)"
+
 # Mid-Autumn: the prompt two rows under the report, then both banners.
 new_scratch mid-autumn
 printf '14 0\n' > calendar

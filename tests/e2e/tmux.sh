@@ -24,7 +24,7 @@ wait_for() {
     screen_text | grep -qF -- "$1" && return 0
     sleep 0.1
   done
-  echo "timeout waiting for: $1"
+  echo "timeout waiting for: $1 (in ${PWD##*/})"
   screen_text | sed 's/^/  | /'
   return 1
 }
