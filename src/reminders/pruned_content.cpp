@@ -57,6 +57,15 @@ std::vector<ByteRange> kept_ranges(std::string_view content, const std::vector<R
     from = std::max(from, range.end);
   }
   if (from < content.size()) kept.push_back(ByteRange{from, static_cast<FileOffset>(content.size())});
+  // Where a kept lone CR would meet the LF that begins the next kept part,
+  // the two would read as one line end and a line would go: the LF that
+  // ended what was removed stays between them.
+  for (std::size_t i = 1; i < kept.size(); ++i) {
+    ByteRange& next = kept[i];
+    if (content[kept[i - 1].end - 1] == '\r' && content[next.begin] == '\n' && next.begin > kept[i - 1].end &&
+        content[next.begin - 1] == '\n')
+      --next.begin;
+  }
   return kept;
 }
 

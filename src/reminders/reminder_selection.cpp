@@ -352,6 +352,9 @@ class ReminderReader {
       }
     } else {
       read_day_and_lead(index);
+      // Numbers taken from the lines below belong to those lines too:
+      // removing the record would take them along.
+      if (runs_past_line_end(word.start, input_->pos)) result_.done[static_cast<std::size_t>(index)].needed = true;
       note_record(RecordKind::one_time, month_, candidate_.day);
       expired = candidate_.day < day_;
       if (expired)
@@ -367,6 +370,12 @@ class ReminderReader {
       cut_record_ = index;
       cut_scanned_to_ = input_->pos;
     }
+  }
+
+  // Whether a line ends between `from` and `to` of the content.
+  bool runs_past_line_end(std::size_t from, std::size_t to) const {
+    const std::string_view numbers = input_->content.view().substr(from, to - from);
+    return numbers.find_first_of("\r\n") != std::string_view::npos;
   }
 
   // A record, one-time record or include directive starts at `pos`. When it

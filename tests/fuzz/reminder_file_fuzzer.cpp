@@ -7,6 +7,8 @@
 //     records and the blanks before them;
 //   - every byte of a flagged record is removed, but for a line end kept
 //     behind text before it;
+//   - no removed record runs past its line end: numbers it took from the
+//     lines below keep it in the file;
 //   - reading the pruned file again gives exactly the records of the first
 //     reading less the removed ones: the same due reminders, the same
 //     one-time records with their flags, the same includes.
@@ -62,6 +64,14 @@ void check_pruning(std::string_view content, const lunarcal::DoneItemFlags& done
     if (!holds_record) fail("a range holds no flagged record");
     for (std::size_t pos = range.begin; pos < range.end; ++pos)
       if (!may_go[pos]) fail("a byte outside the flagged records was removed");
+  }
+  for (const lunarcal::RecordSpan& span : spans) {
+    const std::string_view record = content.substr(span.begin, span.end - span.begin);
+    const std::size_t line_end = record.find_first_of("\r\n");
+    if (line_end != std::string_view::npos) {
+      const std::string_view rest = record.substr(line_end);
+      if (rest != "\n" && rest != "\r" && rest != "\r\n") fail("a removed record runs past its line end");
+    }
   }
   for (const lunarcal::RecordSpan& span : spans) {
     if (content[span.begin] != 'd') fail("a flagged record does not start with its key");
