@@ -8,9 +8,16 @@ namespace {
 // A character of three bytes whose lead is none of E0 and ED can be neither
 // overlong nor a surrogate, nor a control: it shows as it is. Most Chinese
 // text is made of these.
+// E2 leads the direction controls and the line and paragraph separators,
+// which are looked at one by one.
 bool shows_as_is(unsigned char lead, std::size_t length) {
-  return length == 3 && lead != 0xE0 && lead != 0xED;
+  return length == 3 && lead != 0xE0 && lead != 0xED && lead != 0xE2;
 }
+
+// The characters that turn the direction of the text that follows (U+202A to
+// U+202E, U+2066 to U+2069) or break a line (U+2028, U+2029): on a terminal
+// they would reorder or move what stands after them.
+bool moves_text(char32_t ch) { return (ch >= 0x2028 && ch <= 0x202E) || (ch >= 0x2066 && ch <= 0x2069); }
 
 }  // namespace
 
@@ -45,7 +52,8 @@ void append_visible_text(std::string& out, std::string_view text) {
     const char32_t ch = utf8_decode(text, pos, length);
     if (ch == U'\t')
       out += ' ';
-    else if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0) || (ch == 0xFFFD && text.substr(pos, length) != "\uFFFD"))
+    else if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0) || moves_text(ch) ||
+             (ch == 0xFFFD && text.substr(pos, length) != "\uFFFD"))
       out += '?';
     else
       out.append(text.substr(pos, length));

@@ -26,6 +26,12 @@ TEST(VisibleText, ShowsControlsAndBrokenBytesAsQuestionMarks) {
       {"\xE6\x98" "a", "??a"},                                 // cut short
       {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
       {"\x80\xFF", "??"},
+      // Direction controls and separators would reorder or break the box.
+      {"a\xE2\x80\xAE" "b", "a?b"},     // U+202E right-to-left override
+      {"\xE2\x80\xAA\xE2\x81\xA6\xE2\x81\xA9", "???"},  // U+202A, U+2066, U+2069
+      {"\xE2\x80\xA8\xE2\x80\xA9", "??"},  // line and paragraph separators
+      {"\xE2\x80\xA7\xE2\x80\xAF\xE2\x81\xA5\xE2\x81\xAA", "\xE2\x80\xA7\xE2\x80\xAF\xE2\x81\xA5\xE2\x81\xAA"},  // their neighbours stay
+      {"\xE2\x82\xAC", "\xE2\x82\xAC"},  // the euro sign
   };
   for (const Case& c : cases) EXPECT_EQ(visible_text(c.text), c.shown) << c.text;
 }
@@ -38,7 +44,8 @@ std::string shown_by_character(std::string_view text) {
     const char32_t ch = utf8_decode(text, pos, length);
     if (ch == U'\t')
       shown += ' ';
-    else if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0) || (ch == 0xFFFD && text.substr(pos, length) != "\uFFFD"))
+    else if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0) || (ch >= 0x2028 && ch <= 0x202E) ||
+             (ch >= 0x2066 && ch <= 0x2069) || (ch == 0xFFFD && text.substr(pos, length) != "\uFFFD"))
       shown += '?';
     else
       shown.append(text.substr(pos, length));
@@ -50,7 +57,8 @@ std::string shown_by_character(std::string_view text) {
 TEST(VisibleText, AgreesWithTheRuleForEachCharacterOnRandomText) {
   const std::string alphabet[] = {"a", "\t", "\x1B", "\x7F", "\x80", "\xBF", "\xC2", "\xC2\x85", "\xE0", "\xE0\xA0\x80",
                                   "\xED", "\xED\x9F\xBF", "\xED\xA0\x80", "\xEF\xBF\xBD", "\xEF\xBF\xBF", "\xE6\x98\xA5",
-                                  "\xF0\x9F\x98\x80", "\xF4\x90\x80\x80", "\xFF", std::string(1, '\0')};
+                                  "\xF0\x9F\x98\x80", "\xF4\x90\x80\x80", "\xFF", std::string(1, '\0'),
+                                  "\xE2\x80\xAE", "\xE2\x80\xA8", "\xE2\x81\xA9", "\xE2\x80\xA7", "\xE2\x82\xAC"};
   std::mt19937 random(20261222);
   for (int round = 0; round < 2000; ++round) {
     std::string text;
