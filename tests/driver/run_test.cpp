@@ -162,7 +162,9 @@ TEST(Run, AQuestionOnlyReads) {
     EXPECT_EQ(result.host.err, "") << args[0];
     EXPECT_EQ(read_file("calendar"), calendar) << args[0];
     EXPECT_EQ(directory_listing(), ".calendar.lunarcal-new-0123456789abcdef calendar") << args[0];
-    if (user_attributes_supported()) EXPECT_EQ(dos_attribute("calendar"), "(none)") << args[0];
+    if (user_attributes_supported()) {
+      EXPECT_EQ(dos_attribute("calendar"), "(none)") << args[0];
+    }
   }
 }
 

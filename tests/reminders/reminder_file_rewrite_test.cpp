@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <ctime>
+#include <cstring>
 #include <string>
 
 #include "reminders/file_contents.h"
@@ -186,6 +190,39 @@ TEST_F(PruneMappedReminderFile, AnEditInPlaceDuringTheRunIsNeverPruned) {
     EXPECT_EQ(now.substr(content.size() / 2, 4), "Sent") << c.name;
     EXPECT_EQ(directory_listing(), "calendar") << c.name;
   }
+}
+
+// On tmpfs an edit through a shared mapping leaves the file's times as they
+// were: the content must tell it.
+TEST(PruneOnTmpfs, AnEditThroughASharedMappingIsNeverPruned) {
+  struct statfs shm {};
+  if (statfs("/dev/shm", &shm) != 0 || shm.f_type != TMPFS_MAGIC) GTEST_SKIP() << "no tmpfs at /dev/shm";
+  TempDirectory dir("/dev/shm");
+  std::string content = "14 0\nd6 10 0 Pay the bill\n";
+  while (content.size() < 3 * FileBytes::MAPPED_FROM_BYTES) content += "M 15 0 Rent, and more rent to pay\n";
+  write_file("calendar", content);
+  const timespec hour_ago[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, "calendar", hour_ago, 0), 0);
+  std::optional<FileContents> file = DiskFileReader{}.load("calendar").contents;
+  ASSERT_TRUE(file && file->stamp);
+  const std::optional<FileStamp> stamp = file->stamp;
+  const ReminderFileReading reading =
+      read_reminder_file(std::move(file->bytes), ReportDay{SolarDate{1995, 6, 15}, 0}, MemoryFileReader{});
+  // The edit while the box waits, through a mapping of another program.
+  const int fd = open("calendar", O_RDWR);
+  ASSERT_GE(fd, 0);
+  void* mapped = mmap(nullptr, content.size(), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  ASSERT_NE(mapped, MAP_FAILED);
+  std::memcpy(static_cast<char*>(mapped) + content.size() / 2, "Sent", 4);
+  munmap(mapped, content.size());
+  close(fd);
+  const std::string_view read = reading.input.content;
+  const PruneOutcome outcome = prune_reminder_file("calendar", "calendar.bak", read,
+                                                   kept_ranges(read, expired_records(reading.selection.done)), stamp);
+  EXPECT_FALSE(outcome.pruned);
+  EXPECT_EQ(outcome.warnings, "lunarcal: calendar changed during the run; not pruned\n");
+  EXPECT_EQ(read_file("calendar").substr(content.size() / 2, 4), "Sent");
+  EXPECT_EQ(directory_listing(), "calendar");
 }
 
 }  // namespace

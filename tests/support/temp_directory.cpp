@@ -15,10 +15,10 @@
 
 namespace lunarcal {
 
-TempDirectory::TempDirectory() {
-  char buffer[] = "/tmp/lunarcal-test-XXXXXX";
-  if (mkdtemp(buffer) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = buffer;
+TempDirectory::TempDirectory(const std::string& parent) {
+  std::string name = parent + "/lunarcal-test-XXXXXX";
+  if (mkdtemp(name.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  path_ = name;
   previous_ = std::filesystem::current_path();
   std::filesystem::current_path(path_);
 }

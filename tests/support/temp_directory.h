@@ -9,7 +9,8 @@ namespace lunarcal {
 
 class TempDirectory {
  public:
-  TempDirectory();
+  // In `parent`, a folder of a file system of its own where a test needs one.
+  explicit TempDirectory(const std::string& parent = "/tmp");
   ~TempDirectory();
   TempDirectory(const TempDirectory&) = delete;
   TempDirectory& operator=(const TempDirectory&) = delete;
