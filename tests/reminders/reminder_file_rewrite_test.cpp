@@ -47,16 +47,16 @@ class PruneReminderFile : public ::testing::Test {
 
 TEST_F(PruneReminderFile, WritesTheBackupAndHidesTheNewFile) {
   write_file("calendar", before);
-  chmod("calendar", 0600);
+  chmod("calendar", 0640);  // neither what a new file starts with nor what the umask gives
   EXPECT_EQ(prune(), std::nullopt);
   EXPECT_EQ(read_file("calendar"), after);
   EXPECT_EQ(read_file("calendar.bak"), before);
   EXPECT_EQ(directory_listing(), "calendar calendar.bak");
   struct stat info {};
   ASSERT_EQ(stat("calendar", &info), 0);
-  EXPECT_EQ(info.st_mode & 07777, 0600u);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
   ASSERT_EQ(stat("calendar.bak", &info), 0);
-  EXPECT_EQ(info.st_mode & 07777, 0600u);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
   if (!user_attributes_supported()) GTEST_SKIP() << "no user extended attributes here";
   EXPECT_EQ(dos_attribute("calendar"), "0x2");
   EXPECT_EQ(dos_attribute("calendar.bak"), "0x0");
