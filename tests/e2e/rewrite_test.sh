@@ -190,6 +190,53 @@ if [ "$have_strace" == yes ]; then
   check "two runs: nothing else" "calendar calendar.bak first-err second-err" "$(listing)"
 fi
 
+# 5b. A write at the last moments of the rewrite, held there by strace, by
+# a program that holds the file open (as a shell's >> does): before the
+# exchange or while the file that came out is synced, it undoes the
+# exchange; after the last check it lands in the backup, and the run says
+# so. A save by rename before the exchange undoes it too, and an append by
+# name after it goes to the new file.
+if [ "$have_strace" == yes ]; then
+  for moment in "renameat2:1:held:kept" "renameat2:1:save:kept" "fsync:4:held:kept" "rename:1:held:in the backup" \
+                "fsync:4:by name:in the new file"; do
+    IFS=: read -r call when edit outcome <<<"$moment"
+    new_scratch "late-${edit// /-}-at-$call-$when"
+    cp ../small-old calendar
+    touch -d '1 hour ago' calendar
+    exec 3>>calendar
+    strace -f -o /dev/null -e trace="$call" -e inject="$call:delay_enter=1000000:when=$when" "$LUNARCAL" \
+      </dev/null >/dev/null 2>err &
+    run=$!
+    sleep 0.5
+    case $edit in
+      held) echo "M 1 0 written late" >&3 ;;
+      save) { cat ../small-old; echo "M 1 0 written late"; } > .saved && mv .saved calendar ;;
+      *) echo "M 1 0 written late" >> calendar ;;
+    esac
+    exec 3>&-
+    wait "$run"
+    status=$?
+    case="$edit at $call #$when"
+    case $outcome in
+      kept)
+        check "$case: status 1" 1 "$status"
+        check "$case: not pruned, the edit in the file" "$(cat ../small-old; echo "M 1 0 written late")" "$(cat calendar)"
+        check "$case: said" "lunarcal: calendar changed during the run; not pruned" "$(cat err)"
+        check "$case: nothing else" "calendar err" "$(listing)" ;;
+      "in the backup")
+        check "$case: status 1" 1 "$status"
+        check "$case: pruned" "$(cat ../small-new)" "$(cat calendar)"
+        check "$case: the write in the backup" "$(cat ../small-old; echo "M 1 0 written late")" "$(cat calendar.bak)"
+        check "$case: said" "lunarcal: calendar was written to while it was replaced; what was written is in calendar.bak" \
+          "$(grep 'written to' err)" ;;
+      *)
+        check "$case: status 0" 0 "$status"
+        check "$case: pruned, the edit in the new file" "$(cat ../small-new; echo "M 1 0 written late")" "$(cat calendar)"
+        check "$case: the backup" "$(cat ../small-old)" "$(cat calendar.bak)" ;;
+    esac
+  done
+fi
+
 # 6. An editor saves by rename, hundreds of times a second, while runs prune:
 # every save it made is in the file at the end, or a run named where it stands.
 new_scratch editor
