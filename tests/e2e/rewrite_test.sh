@@ -8,6 +8,8 @@
 #   EDITOR_SECONDS (default 3): how long an editor saves by rename while runs prune.
 source "$(dirname "$0")/lib.sh"
 
+# LeakSanitizer cannot work under ptrace: a sanitized build leaves leaks to the other tests.
+export ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0"
 KILL_TRIALS=${KILL_TRIALS:-12}
 EDITOR_SECONDS=${EDITOR_SECONDS:-3}
 today="1995-06-15 12:00:00"
