@@ -9,7 +9,24 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
 failures=0
 passes=0
 scratch_root=$(mktemp -d /tmp/lunarcal-e2e-XXXXXX)
-trap 'chmod -R u+w "$scratch_root" 2>/dev/null; rm -rf "$scratch_root"' EXIT
+started_at=$(date +%s)
+# The faketime library keeps shared memory in /dev/shm for each process it is
+# in, and removes it on exit; a run that a test kills leaves it behind. What
+# such runs of this script left goes at its end: the files made since it
+# began whose process is gone.
+faketime_leftovers() {
+  local file pid
+  for file in $(find /dev/shm -maxdepth 1 -newermt "@$((started_at - 1))" \( -name 'faketime_shm_*' -o -name 'sem.faketime_sem_*' \) 2>/dev/null); do
+    pid=${file##*_}
+    [ -d "/proc/$pid" ] || rm -f "$file"
+  done
+}
+clean_up() {
+  chmod -R u+w "$scratch_root" 2>/dev/null
+  faketime_leftovers
+  rm -rf "$scratch_root"
+}
+trap clean_up EXIT
 
 # new_scratch NAME: makes and enters an empty directory.
 new_scratch() {

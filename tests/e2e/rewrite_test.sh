@@ -12,30 +12,29 @@ source "$(dirname "$0")/lib.sh"
 export ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0"
 KILL_TRIALS=${KILL_TRIALS:-12}
 EDITOR_SECONDS=${EDITOR_SECONDS:-3}
-today="1995-06-15 12:00:00"
+# Every run goes by the real clock: the faketime library makes system calls
+# of its own that vary from run to run, and leaves shared memory behind when
+# a run is killed. The one-time reminders are of yesterday.
+yesterday=$(date -d yesterday '+%-m %-d')
 listing() { ls -A | tr '\n' ' ' | sed 's/ $//'; }
 sum() { cksum <"$1" 2>/dev/null; }
 
 # make_calendar N: N records, every fourth an expired one-time record.
 make_calendar() {
-  awk -v n="$1" 'BEGIN { print "14 0"; for (i = 0; i < n; i++) {
-    if (i % 4 == 0) printf "d6 %d 0 one-time record %d\n", 1 + i % 14, i;
+  awk -v n="$1" -v yesterday="$yesterday" 'BEGIN { print "14 0"; for (i = 0; i < n; i++) {
+    if (i % 4 == 0) printf "d%s 0 one-time record %d\n", yesterday, i;
     else printf "M %d 2 monthly record number %d\n", 1 + i % 28, i } }'
 }
 
 new_scratch reference
-# The runs under strace go by the real clock: the faketime library makes
-# system calls of its own that vary from run to run. Their file has a
-# one-time reminder of yesterday.
-gone="$(date -d yesterday '+d%-m %-d') 0 gone"
+gone="d$yesterday 0 gone"
 printf '14 0\n%s\nM 15 0 rent\n' "$gone" > ../small-old
 printf '14 0\nM 15 0 rent\n' > ../small-new
-real_clock=no
 make_calendar 300000 > calendar
 touch -d '1 hour ago' calendar
 cp -p calendar ../old
 started=$(date +%s%N)
-at "$today" "$LUNARCAL" </dev/null >/dev/null 2>&1
+"$LUNARCAL" </dev/null >/dev/null 2>&1
 prune_ms=$((($(date +%s%N) - started) / 1000000))
 cp calendar ../new
 old_sum=$(sum ../old)
@@ -49,11 +48,7 @@ settled() {
   local now
   now=$(sum calendar)
   check "$case: old or pruned" yes "$([ "$now" == "$old_sum" ] || [ "$now" == "$new_sum" ] && echo yes || echo "no")"
-  if [ "$real_clock" == yes ]; then
-    "$LUNARCAL" </dev/null >/dev/null 2>next-err
-  else
-    at "$today" "$LUNARCAL" </dev/null >/dev/null 2>next-err
-  fi
+  "$LUNARCAL" </dev/null >/dev/null 2>next-err
   check "$case: the next run prunes or finds it pruned" "$new_sum" "$(sum calendar)"
   check "$case: the backup is the old content" "$old_sum" "$(sum calendar.bak)"
   check "$case: the next run says nothing is amiss" "" "$(grep -v 'removed .* passed one-time\|other hard links' next-err)"
@@ -71,8 +66,7 @@ for path in single linked; do
     cp -p ../old calendar
     other=
     [ "$path" == linked ] && { ln calendar other-name; other=other-name; }
-    frozen_words "$today" "$LUNARCAL"
-    "${words[@]}" </dev/null >/dev/null 2>&1 &
+    "$LUNARCAL" </dev/null >/dev/null 2>&1 &
     pid=$!
     sleep "$(awk -v r="$RANDOM" -v ms="$prune_ms" 'BEGIN { printf "%.3f", r / 32768 * ms * 1.3 / 1000 }')"
     kill -KILL "$pid" 2>/dev/null
@@ -90,9 +84,9 @@ command -v strace >/dev/null && strace -f -o /dev/null true 2>/dev/null && have_
 # settled for the small file of the trials under strace.
 small_sums() {
   local big_old=$old_sum big_new=$new_sum
-  old_sum=$(sum ../small-old) new_sum=$(sum ../small-new) real_clock=yes
+  old_sum=$(sum ../small-old) new_sum=$(sum ../small-new)
   settled "$@"
-  old_sum=$big_old new_sum=$big_new real_clock=no
+  old_sum=$big_old new_sum=$big_new
 }
 if [ "$have_strace" == yes ]; then
   # Held for 2 s at the WHEN-th call of SYSCALL (on its entry or its exit),
@@ -259,7 +253,7 @@ EOF
 editor=$!
 runs=0
 while kill -0 "$editor" 2>/dev/null; do
-  at "$today" "$LUNARCAL" </dev/null >/dev/null 2>>run-errors
+  "$LUNARCAL" </dev/null >/dev/null 2>>run-errors
   runs=$((runs + 1))
 done
 wait "$editor"

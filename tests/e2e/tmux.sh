@@ -3,7 +3,7 @@
 panes=0
 socket="lunarcal-test-$$-0"
 tmux_() { tmux -L "$socket" "$@"; }
-trap 'tmux_ kill-server 2>/dev/null; chmod -R u+w "$scratch_root" 2>/dev/null; rm -rf "$scratch_root"' EXIT
+trap 'tmux_ kill-server 2>/dev/null; clean_up' EXIT
 
 # start_pane COMMAND [COLUMNS ROWS]: runs COMMAND in a fresh pane (80x25 unless
 # given) in the current directory, on a tmux server of its own.
