@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/run.h"
 #include "month_view/month_page.h"
 #include "reminders/file_reader.h"
 #include "reminders/reminder_file_rewrite.h"
@@ -18,11 +19,12 @@ namespace {
 
 // The records of the reminder file for the month of `first_day`; none
 // without a file. A reading that ends on an include error gives its message.
-std::vector<RecordRead> month_records(const FileReader& files, const std::string& path, const SolarDate& first_day,
-                                      std::optional<FatalMessage>& failure) {
+// A file `named` with --file must be there.
+std::vector<RecordRead> month_records(const FileReader& files, const std::string& path, bool named,
+                                      const SolarDate& first_day, std::optional<FatalMessage>& failure) {
   LoadedFile file = files.load(path);
   if (!file.contents) {
-    if (file.error == EFBIG) failure = FatalMessage{"lunarcal: " + visible_text(path) + ": file too large\n", true};
+    if (named || file.error != ENOENT) failure = FatalMessage{unreadable_file_message(path, file.error), true};
     return {};
   }
   ReminderInput input{std::move(file.contents->bytes)};
@@ -71,7 +73,7 @@ int show_calendar_pages(const CommandLine& command_line, const ClockReading& now
   for (const int month : months) {
     request.month = month;
     const SolarDate first_day{static_cast<std::int16_t>(year), static_cast<std::int16_t>(month), 1};
-    request.records = month_records(files, path, first_day, failure);
+    request.records = month_records(files, path, command_line.reminder_file.has_value(), first_day, failure);
     if (!pages.empty()) pages += "\n";
     pages += page_text(month_page(request), output);
   }

@@ -2,32 +2,71 @@
 
 #include "text/decimal_number.h"
 
+#include <utility>
+
 namespace lunarcal {
 namespace {
 
-// The words of the old command line, read as ever.
+bool all_digits(std::string_view word) {
+  return !word.empty() && word.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// A date written YYYY-MM-DD (one or two digits for the month and the day).
+std::optional<SolarDate> iso_date(std::string_view word) {
+  const std::size_t first = word.find('-');
+  const std::size_t second = first == std::string_view::npos ? first : word.find('-', first + 1);
+  if (first != 4 || second == std::string_view::npos) return std::nullopt;
+  const std::string_view year = word.substr(0, first), month = word.substr(first + 1, second - first - 1),
+                         day = word.substr(second + 1);
+  if (!all_digits(year) || !all_digits(month) || !all_digits(day) || month.size() > 2 || day.size() > 2)
+    return std::nullopt;
+  return SolarDate{decimal_value(year), decimal_value(month), decimal_value(day)};
+}
+
+// The words of the old command line, read as ever, and a date written
+// YYYY-MM-DD [hour] behind the options.
 void parse_date_words(const std::vector<std::string_view>& args, CommandLine& line) {
+  std::size_t p = 0;
+  const bool winter = !args.empty() && args[0] == "-w";
+  p += winter ? 1 : 0;
+  const bool lunar = p < args.size() && args[p] == "-i";
+  p += lunar ? 1 : 0;
+  if (p < args.size() && args.size() - p <= 2) {
+    if (const std::optional<SolarDate> date = iso_date(args[p])) {
+      line.winter_time = winter;
+      line.date = DateArguments{*date, 0, lunar};
+      if (p + 1 < args.size()) line.date->local_hour = decimal_value(args[p + 1]);
+      return;
+    }
+  }
   if (args.size() < 3) {
-    line.winter_time = !args.empty() && args[0] == "-w";
+    line.winter_time = winter;
     return;
   }
-  std::size_t p = 0;
-  if (args[p] == "-w") {
-    line.winter_time = true;
-    ++p;
-  }
-  DateArguments date;
-  if (args[p] == "-i") {
-    date.lunar_input = true;
-    ++p;
-  }
+  line.winter_time = winter;
   if (p + 3 > args.size()) {
     line.usage_error = true;
     return;
   }
+  DateArguments date;
+  date.lunar_input = lunar;
   date.date = SolarDate{decimal_value(args[p]), decimal_value(args[p + 1]), decimal_value(args[p + 2])};
   if (p + 3 < args.size()) date.local_hour = decimal_value(args[p + 3]);
   line.date = date;
+}
+
+// The year and month of --month: "YEAR MONTH", or "MONTH YEAR" as cal takes
+// them where the numbers tell the order.
+void parse_month_page(const std::vector<std::string_view>& words, CommandLine& line) {
+  if (words.empty()) return;
+  if (words.size() != 2 || !all_digits(words[0]) || !all_digits(words[1])) {
+    line.option_error = "option '--month' takes a year and a month, as in --month 2027 2, or nothing for this month";
+    return;
+  }
+  int year = decimal_value(words[0]), month = decimal_value(words[1]);
+  if (year >= 1 && year <= 12 && month > 12) std::swap(year, month);
+  line.page_year = year;
+  line.page_month = month;
 }
 
 // Takes the option args[i]; returns how many words it used.
@@ -49,15 +88,15 @@ std::size_t parse_option(const std::vector<std::string_view>& args, std::size_t 
   }
   if (name == "--year") {
     line.page = CommandLine::Page::year;
-    if (equals != std::string_view::npos) {
-      line.page_year = decimal_value(word.substr(equals + 1));
-      return 1;
-    }
-    if (i + 1 < args.size() && !args[i + 1].starts_with("-")) {
-      line.page_year = decimal_value(args[i + 1]);
-      return 2;
-    }
-    return 1;
+    const bool attached = equals != std::string_view::npos;
+    const bool follows = !attached && i + 1 < args.size() && !args[i + 1].starts_with("-");
+    if (!attached && !follows) return 1;
+    const std::string_view year = attached ? word.substr(equals + 1) : args[i + 1];
+    if (all_digits(year))
+      line.page_year = decimal_value(year);
+    else if (!line.option_error)
+      line.option_error = "option '--year' takes a year, as in --year 2027, or nothing for this year";
+    return attached ? 1 : 2;
   }
   if (word == "--month") {
     line.page = CommandLine::Page::month;
@@ -90,6 +129,9 @@ CommandLine parse_command_line(const std::vector<std::string_view>& args) {
     }
     if (word.starts_with("--")) {
       i += parse_option(args, i, line);
+    } else if (word == "-h") {
+      line.help = true;
+      ++i;
     } else if (word == "-w" || word == "-i") {
       date_words.push_back(word);
       ++i;
@@ -97,22 +139,34 @@ CommandLine parse_command_line(const std::vector<std::string_view>& args) {
       break;
     }
   }
+  const bool ended = i > 0 && args[i - 1] == "--";
+  if (line.page != CommandLine::Page::none && !ended) {
+    // A page takes its options behind its numbers too.
+    for (; i < args.size(); ++i) {
+      if (args[i] == "--") {
+        ++i;
+        break;
+      }
+      if (args[i].starts_with("--")) {
+        i += parse_option(args, i, line) - 1;
+      } else {
+        date_words.push_back(args[i]);
+      }
+    }
+  }
   date_words.insert(date_words.end(), args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
   if (line.page == CommandLine::Page::month) {
-    // --month alone, or --month YEAR MONTH.
-    if (date_words.size() == 2) {
-      line.page_year = decimal_value(date_words[0]);
-      line.page_month = decimal_value(date_words[1]);
-    } else if (!date_words.empty()) {
-      line.usage_error = true;
-    }
+    parse_month_page(date_words, line);
     return line;
   }
   if (line.page == CommandLine::Page::year) {
-    if (!date_words.empty()) line.usage_error = true;
+    if (!date_words.empty() && !line.option_error)
+      line.option_error = "option '--year' takes a year, as in --year 2027, or nothing for this year";
     return line;
   }
   parse_date_words(date_words, line);
+  if (line.date && (line.date->local_hour < 0 || line.date->local_hour > 23) && !line.option_error)
+    line.option_error = "the hour must be from 0 to 23";
   return line;
 }
 

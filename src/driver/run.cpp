@@ -1,6 +1,7 @@
 #include "driver/run.h"
 
 #include <cerrno>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -96,8 +97,10 @@ int run_lunarcal(const std::vector<std::string_view>& args, const ClockReading& 
   std::optional<OpenReminderFile> reminder_file;
   {
     LoadedFile file = files.load(reminder_path);
-    if (file.error == EFBIG) {
-      print_stderr(console, "lunarcal: " + visible_text(reminder_path) + ": file too large\n");
+    // A file named with --file must be there; so must a ./calendar that is
+    // there but cannot be read. Only a missing ./calendar gets the help.
+    if (!file.contents && (command_line.reminder_file || file.error != ENOENT)) {
+      print_stderr(console, unreadable_file_message(reminder_path, file.error));
       return 1;
     }
     reminder_file = open_reminder_file(file, settings);
@@ -130,7 +133,8 @@ int run_lunarcal(const std::vector<std::string_view>& args, const ClockReading& 
     date = solar_date_from_offset(*offset);
   }
 
-  if (!has_day_number(date)) return print_fatal_message(console, SOLAR_OUT_OF_RANGE);
+  if (!has_day_number(date) || date.day > month_days(date.year, date.month))
+    return print_fatal_message(console, SOLAR_OUT_OF_RANGE);
   const std::optional<DaySummary> summary = summarize_day(date, local_hour, minute_carry, settings);
   if (!summary) return print_fatal_message(console, LUNAR_OUT_OF_RANGE);
 
@@ -208,6 +212,13 @@ int run_lunarcal(const std::vector<std::string_view>& args, const ClockReading& 
     print_stdout(console, done);
   print_stderr(console, outcome.warnings);
   return outcome.needs_attention ? 1 : 0;
+}
+
+std::string unreadable_file_message(const std::string& path, int error) {
+  const std::string why = error == EFBIG    ? "file too large"
+                          : error == EINVAL ? "not a regular file"
+                                            : std::strerror(error);
+  return "lunarcal: " + visible_text(path) + ": " + why + "\n";
 }
 
 std::string prune_summary(std::size_t removed, const std::string& path, const std::string& backup_path) {

@@ -29,6 +29,10 @@ int run_lunarcal(const std::vector<std::string_view>& args, const ClockReading& 
 // with which the run then ends.
 int print_fatal_message(Console& console, std::string_view text);
 
+// The line that tells why the reminder file `path` could not be read, from
+// the errno value `error`.
+std::string unreadable_file_message(const std::string& path, int error);
+
 // The line that tells what a prune did: how many passed one-time reminders
 // went from the reminder file `path`, and where its old content is.
 std::string prune_summary(std::size_t removed, const std::string& path, const std::string& backup_path);

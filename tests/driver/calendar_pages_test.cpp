@@ -203,7 +203,6 @@ TEST(CalendarPages, MonthsOutsideTheCalendar) {
       {{"--year", "1900"}, 1, "Lunar Date out of range.\n"},
       {{"--month", "2026", "13"}, 1, "Solar Date out of range.\n"},
       {{"--month", "2026", "0"}, 1, "Solar Date out of range.\n"},
-      {{"--month", "2026", "x"}, 1, "Solar Date out of range.\n"},
   };
   for (const Case& c : cases) {
     const PageRun run = run_pages(c.args, {});
@@ -212,10 +211,33 @@ TEST(CalendarPages, MonthsOutsideTheCalendar) {
   }
   EXPECT_EQ(run_pages({"--month", "1900", "2"}, {}).status, 0);
   EXPECT_EQ(run_pages({"--month", "2100", "12"}, {}).status, 0);
-  // One date word alone is no month.
-  const PageRun usage = run_pages({"--month", "2026"}, {});
-  EXPECT_EQ(usage.status, 2);
-  EXPECT_EQ(usage.host.out, "");
+}
+
+// A page's numbers in either order where they tell it, its options behind
+// them too, and a word for every argument it cannot take.
+TEST(CalendarPages, ArgumentsAndWhatAPageExpects) {
+  const LocaleSetting locale("C");
+  const std::string february = run_pages({"--month", "2027", "2"}, {}).host.out;
+  ASSERT_NE(february.find("February 2027"), std::string::npos);
+  EXPECT_EQ(run_pages({"--month", "2", "2027"}, {}).host.out, february);
+  const PageRun after = run_pages({"--text", "--month", "2027", "2", "--monday"}, {});
+  EXPECT_EQ(after.status, 0);
+  EXPECT_NE(after.host.out.find("  Mon        Tue"), std::string::npos) << after.host.out;
+  const std::string month_words = "lunarcal: option '--month' takes a year and a month, as in --month 2027 2, or nothing for this month\n";
+  const std::string year_words = "lunarcal: option '--year' takes a year, as in --year 2027, or nothing for this year\n";
+  const std::pair<std::vector<std::string_view>, std::string> wrong[] = {
+      {{"--month", "2026"}, month_words},
+      {{"--month", "2026", "x"}, month_words},
+      {{"--month", "2026", "2", "1"}, month_words},
+      {{"--year", "x"}, year_words},
+      {{"--year", "2027", "3"}, year_words},
+  };
+  for (const auto& [args, message] : wrong) {
+    const PageRun run = run_pages(args, {});
+    EXPECT_EQ(run.status, 2) << args[1];
+    EXPECT_EQ(run.host.out, "") << args[1];
+    EXPECT_EQ(run.host.err.substr(0, message.size()), message) << args[1];
+  }
 }
 
 TEST(CalendarPages, ColourOnAScreenAndNoneUnderNoColour) {

@@ -200,14 +200,37 @@ TEST(Run, DatesOutOfRangeEndBeforeAnyReportLine) {
   }
 }
 
-TEST(Run, DayOutsideItsMonthRunsOn) {
+// A day its month lacks is no date, nor an hour outside the day; a date may
+// also be written YYYY-MM-DD.
+TEST(Run, DatesAndHoursThatAreNone) {
+  struct Case {
+    std::vector<std::string_view> args;
+    int status;
+    std::string out_begins, err;
+  };
+  const Case cases[] = {
+      {{"1995", "6", "31"}, 1, "Solar Date out of range.\n", ""},
+      {{"2027", "2", "29"}, 1, "Solar Date out of range.\n", ""},
+      {{"2028", "2", "29"}, 0, "Solar : 02-29-2028;", ""},
+      {{"1995", "6", "15", "24"}, 2, "", "lunarcal: the hour must be from 0 to 23\n"},
+      {{"1995", "6", "15", "-1"}, 2, "", "lunarcal: the hour must be from 0 to 23\n"},
+      {{"1995", "6", "15", "23"}, 0, "Solar : 06-15-1995;", ""},
+      {{"2027-02-05"}, 0, "Solar : 02-05-2027;", ""},
+      {{"-w", "2027-2-5", "9"}, 0, "Solar : 02-05-2027;", ""},
+      {{"-i", "1995-08-15"}, 0, "Solar : 09-09-1995;", ""},
+      {{"2027-02-30"}, 1, "Solar Date out of range.\n", ""},
+  };
+  for (const Case& c : cases) {
+    TempDirectory dir;
+    const RunResult result = run_in(dir, "14 0\n", c.args, TYPICAL_CLOCK);
+    EXPECT_EQ(result.status, c.status) << c.args[0];
+    EXPECT_EQ(result.host.out.substr(0, c.out_begins.size()), c.out_begins) << c.args[0];
+    EXPECT_EQ(result.host.err.substr(0, c.err.size()), c.err) << c.args[0];
+  }
   TempDirectory dir;
-  // The date is reported as given; its lunar date and weekday are those of 1 July.
-  const RunResult june_31 = run_in(dir, "14 0\n", {"1995", "6", "31"}, TYPICAL_CLOCK);
-  const RunResult july_1 = run_in(dir, "14 0\n", {"1995", "7", "1"}, TYPICAL_CLOCK);
-  EXPECT_EQ(june_31.status, 0);
-  EXPECT_EQ(june_31.host.out.substr(0, 20), "Solar : 06-31-1995; ");
-  EXPECT_EQ(june_31.host.out.substr(20), july_1.host.out.substr(20));
+  const RunResult help = run_in(dir, "14 0\n", {"-h"}, TYPICAL_CLOCK);
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.host.out.substr(0, 16), "usage: lunarcal ");
 }
 
 TEST(Run, TooFewDateArgumentsIsAUsageError) {
@@ -313,10 +336,37 @@ TEST(Run, AReminderFileElsewhere) {
   EXPECT_EQ(read_file("notes/reminders"), "14 0\ninclude work/projects\n");
   EXPECT_EQ(read_file("notes/reminders.bak"), "14 0\nd6 10 0 Pay the bill\ninclude work/projects\n");
   EXPECT_EQ(directory_listing(), "notes");
-  // A missing file gets the help text, as a missing calendar does.
-  RunResult missing{0, {}};
-  Console console{TextConsole{}, missing.host};
-  run_lunarcal({"--file", "notes/none"}, TYPICAL_CLOCK, console, DiskFileReader{});
+}
+
+// A file named with --file that cannot be read is an error that names it,
+// before anything else; so is a ./calendar that is there but unreadable. A
+// missing ./calendar still gets the help text.
+TEST(Run, AReminderFileThatCannotBeRead) {
+  TempDirectory dir;
+  std::filesystem::create_directories("notes/folder");
+  const std::pair<std::vector<std::string_view>, std::string> cases[] = {
+      {{"--file", "notes/none"}, "lunarcal: notes/none: No such file or directory\n"},
+      {{"--file=notes/folder"}, "lunarcal: notes/folder: Is a directory\n"},
+      {{"--file", "/dev/null"}, "lunarcal: /dev/null: not a regular file\n"},
+      {{"--file", "notes/none", "--month"}, "lunarcal: notes/none: No such file or directory\n"},
+  };
+  for (const auto& [args, message] : cases) {
+    RunResult result{0, {}};
+    Console console{TextConsole{}, result.host};
+    result.status = run_lunarcal(args, TYPICAL_CLOCK, console, DiskFileReader{});
+    EXPECT_EQ(result.status, 1) << args[1];
+    EXPECT_EQ(result.host.err, message) << args[1];
+    if (args.size() < 3) {
+      EXPECT_EQ(result.host.out, "") << args[1];
+    }
+  }
+  std::filesystem::create_directories("calendar");
+  const RunResult folder = run_in(dir, std::nullopt, {}, TYPICAL_CLOCK);
+  EXPECT_EQ(folder.status, 1);
+  EXPECT_EQ(folder.host.err, "lunarcal: calendar: Is a directory\n");
+  std::filesystem::remove("calendar");
+  const RunResult missing = run_in(dir, std::nullopt, {}, TYPICAL_CLOCK);
+  EXPECT_EQ(missing.status, 0);
   EXPECT_EQ(missing.host.out.substr(0, 30), "Open file error, I need file <");
 }
 

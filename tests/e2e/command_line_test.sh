@@ -65,8 +65,15 @@ done
 check "--file: pruned" $'14 0\nM 15 0 mine\ninclude work/projects' "$(cat notes/reminders)"
 check "--file: backup beside it" $'14 0\nd6 1 0 gone\nM 15 0 mine\ninclude work/projects' "$(cat notes/reminders.bak)"
 check "--file: nothing in the current folder" "err notes out" "$(ls | tr '\n' ' ' | sed 's/ $//')"
-at "1995-06-15 10:40:12" "$LUNARCAL" --file notes/none </dev/null >out 2>err
-check "--file missing: the help text" "Open file error, I need file <calendar> to remind you things." "$(head -n 1 out)"
+# A --file that cannot be read, from a cron-like run: no terminal, no input.
+mkdir -p notes/folder
+for case in "notes/none:No such file or directory" "notes/folder:Is a directory" "/dev/null:not a regular file"; do
+  path=${case%%:*}
+  at "1995-06-15 10:40:12" setsid "$LUNARCAL" --file "$path" </dev/null >out 2>err
+  check "--file $path: status 1" 1 $?
+  check "--file $path: said on stderr" "lunarcal: $path: ${case#*:}" "$(cat err)"
+  check "--file $path: nothing on stdout" "" "$(cat out)"
+done
 
 # Without a reminder file, the Beijing time follows the time zone.
 new_scratch default-offsets
