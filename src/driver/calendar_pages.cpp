@@ -34,6 +34,7 @@ std::vector<RecordRead> month_records(const FileReader& files, const std::string
   ReminderSelection selection = select_reminders(files, ReminderFileRef{input, file.contents->identity, path},
                                                  ReportDay{first_day, weekday}, RecordListing::all);
   if (selection.fatal) failure = selection.fatal;
+  if (selection.missing_include && !failure) failure = FatalMessage{*selection.missing_include, true};
   return std::move(selection.records);
 }
 

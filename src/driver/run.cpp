@@ -151,11 +151,13 @@ int run_lunarcal(const std::vector<std::string_view>& args, const ClockReading& 
         print_stdout(console, selection.fatal->text);
       return 1;
     }
+    if (selection.missing_include) print_stderr(console, *selection.missing_include);
     // What a pruning keeps, worked out while the content is as it was read:
     // a large file's own pages could change while the box waits. Their
     // memory goes back as it is passed.
     const FileBytes& content = reminder_file->input.content;
-    if (!question) {
+    // A reading cut short by a missing include is no ground for pruning.
+    if (!question && !selection.missing_include) {
       const std::vector<RecordSpan> expired = expired_records(selection.done);
       expired_count = expired.size();
       kept = kept_ranges(content, expired, [&content](std::size_t before) { content.release_pages(0, before); });
@@ -186,7 +188,8 @@ int run_lunarcal(const std::vector<std::string_view>& args, const ClockReading& 
   }
   check_interrupted(console);  // a run ended by a signal prunes nothing
 
-  if (!reminder_file || question) return 0;
+  if (!reminder_file || question) return selection.missing_include ? 1 : 0;
+  if (selection.missing_include) return 1;
   if (expired_count == 0) {
     hide_reminder_file(reminder_path);
     return 0;

@@ -80,7 +80,7 @@ class ReminderReader {
         if (next_word(word) && input_->at_end) mark_needed(last_expired_);
       }
       handle(word);
-      if (result_.fatal) break;
+      if (result_.fatal || result_.missing_include) break;
       release_read_pages();
       if (!input_->at_end) {
         const bool read = next_word(word);
@@ -411,6 +411,14 @@ class ReminderReader {
     cut_record_ = NO_RECORD;
   }
 
+  // The number of the line, from 1, on which `pos` of `content` stands.
+  static std::size_t line_number(std::string_view content, std::size_t pos) {
+    std::size_t line = 1;
+    for (std::size_t at = 0; at < pos; ++at)
+      if (content[at] == '\n' || (content[at] == '\r' && (at + 1 >= content.size() || content[at + 1] != '\n'))) ++line;
+    return line;
+  }
+
   void fail(std::string text, bool on_stderr = false) {
     result_.fatal = FatalMessage{std::move(text), on_stderr};
   }
@@ -423,7 +431,9 @@ class ReminderReader {
     LoadedFile file = files_.load(resolved);
     if (!file.contents) {
       if (file.error == EFBIG) return fail("lunarcal: " + visible_text(path) + ": file too large\n", true);
-      return fail("include file not found\n");
+      result_.missing_include = "include file not found: " + visible_text(path) + " (" + visible_text(input_path_) +
+                                " line " + std::to_string(line_number(input_->content.view(), name.start)) + ")\n";
+      return;
     }
     for (const FileIdentity& identity : chain_)
       if (identity == file.contents->identity) return fail("include loop: " + visible_text(path) + "\n");

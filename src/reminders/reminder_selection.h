@@ -65,9 +65,8 @@ struct OneTimeRecord {
 using DoneItemFlags = std::vector<OneTimeRecord>;
 
 // A reading that cannot go on ends the run with this message, before the
-// report: "include file not found", "include loop: NAME", "include chain too
-// deep: NAME" on standard output, or "lunarcal: NAME: file too large" on
-// standard error.
+// report: "include loop: NAME", "include chain too deep: NAME" on standard
+// output, or "lunarcal: NAME: file too large" on standard error.
 struct FatalMessage {
   std::string text;  // with its newline
   bool on_stderr = false;
@@ -92,6 +91,10 @@ struct ReminderSelection {
   DoneItemFlags done;
   std::vector<std::string> includes;  // the names of the files included, in order
   std::optional<FatalMessage> fatal;
+  // An include whose file is missing or cannot be read ends the reading
+  // there, as an empty file would: "include file not found: NAME (FILE line
+  // N)" with its newline. The run goes on, but prunes nothing.
+  std::optional<std::string> missing_include;
 };
 
 // The day the reminders are selected for.

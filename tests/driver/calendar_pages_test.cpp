@@ -289,7 +289,7 @@ TEST(CalendarPages, AFailedIncludeStillShowsThePageAndSaysWhy) {
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.host.out.find(" ! 5    Rent\n"), std::string::npos) << run.host.out;
   EXPECT_EQ(run.host.out.find("unread"), std::string::npos);
-  EXPECT_EQ(run.host.err, "lunarcal: include file not found\n");
+  EXPECT_EQ(run.host.err, "include file not found: nowhere (calendar line 3)\n");
   // --file names another reminder file; a missing one marks nothing.
   const PageRun other = run_pages({"--file", "elsewhere", "--month", "2026", "12"}, {{"elsewhere", "8 0\nM 7 0 Gym\n"}});
   EXPECT_NE(other.host.out.find(" ! 7    Gym\n"), std::string::npos) << other.host.out;

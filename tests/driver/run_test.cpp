@@ -402,19 +402,30 @@ TEST(Run, TheReminderFileIsHiddenAfterEveryRun) {
 }
 
 TEST(Run, IncludeErrorsEndTheRunBeforeTheReport) {
-  const std::pair<std::string, std::string> cases[] = {
-      {"14 0\nd6 1 0 x\ninclude nowhere\n", "include file not found\n"},
-      {"14 0\nd6 1 0 x\ninclude calendar\n", "include loop: calendar\n"},
-  };
-  for (const auto& [calendar, message] : cases) {
-    TempDirectory dir;
-    const RunResult result = run_in(dir, calendar, {}, TYPICAL_CLOCK);
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.host.out, message);
-    EXPECT_EQ(result.host.keys, 0);
-    EXPECT_EQ(read_file("calendar"), calendar);
-    EXPECT_EQ(directory_listing(), "calendar");
-  }
+  const std::string calendar = "14 0\nd6 1 0 x\ninclude calendar\n";
+  TempDirectory dir;
+  const RunResult result = run_in(dir, calendar, {}, TYPICAL_CLOCK);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.host.out, "include loop: calendar\n");
+  EXPECT_EQ(result.host.keys, 0);
+  EXPECT_EQ(read_file("calendar"), calendar);
+  EXPECT_EQ(directory_listing(), "calendar");
+}
+
+// A missing include is named with its line; the report and the reminders
+// read before it follow, the status is 1, and nothing is pruned.
+TEST(Run, AMissingIncludeIsNamedAndTheRunGoesOn) {
+  const std::string calendar = "14 0\nd6 1 0 x\nM 15 0 Rent\ninclude nowhere\n";
+  TempDirectory dir;
+  const RunResult result = run_in(dir, calendar, {}, TYPICAL_CLOCK);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.host.err, "include file not found: nowhere (calendar line 4)\n");
+  EXPECT_EQ(result.host.out,
+            "Today is Jun. 15\nIt is 15th. Rent\n"
+            "Solar : 06-15-1995;         Lunar : 05-18-1995;   Thursday\n"
+            "Local Time: 10:40:12.34;    Beijing Winter Time:  Friday, 00:40:12.34\n");
+  EXPECT_EQ(read_file("calendar"), calendar);
+  EXPECT_EQ(directory_listing(), "calendar");
 }
 
 }  // namespace

@@ -70,8 +70,9 @@ check "usage: nothing on stdout" "" "$(cat out)"
 
 new_scratch include-missing
 printf '14 0\nM 15 0 Rent\ninclude nowhere\n' > calendar
-at "1995-06-15 10:40:12" "$LUNARCAL" </dev/null >out
+at "1995-06-15 10:40:12" "$LUNARCAL" </dev/null >out 2>err
 check "missing include: status" 1 $?
-check "missing include: message only" "include file not found" "$(cat out)"
+check "missing include: named with its line" "include file not found: nowhere (calendar line 3)" "$(cat err)"
+check "missing include: the reminders and the report" $'It is 15th. Rent\n'"$report_typical" "$(sed 1d out)"
 
 finish

@@ -329,8 +329,6 @@ TEST(SelectReminders, IncludeFailures) {
     int loads;  // files asked for before the reading ended
   };
   const Case cases[] = {
-      {"include missing\n", "include file not found\n", 1},
-      {"include " + std::string(101, 'n') + "\n", "include file not found\n", 1},
       {"include self\n", "include loop: self\n", 2},
       {"include a\n", "include loop: a\n", 3},
       {"include chain0\n", "include chain too deep: chain32\n", 33},
@@ -341,6 +339,25 @@ TEST(SelectReminders, IncludeFailures) {
     EXPECT_EQ(s.fatal ? s.fatal->text : "(none)", c.message) << c.records;
     // A loop is found when a file comes round again, not by the depth limit.
     EXPECT_EQ(reader.loads, c.loads) << c.records;
+  }
+  // A missing file is named with the line of its include, and the reading
+  // ends there; what stood before it was read.
+  const std::pair<std::string, std::string> missing[] = {
+      {"M 1 0 before\ninclude missing\nM 1 0 never\n", "include file not found: missing (calendar line 3)\n"},
+      {"M 1 0 before\r\n\rinclude missing\n", "include file not found: missing (calendar line 4)\n"},
+      {"M 1 0 before\ninclude " + std::string(101, 'n') + "\n",
+       "include file not found: " + std::string(101, 'n') + " (calendar line 3)\n"},
+      {"M 1 0 before\ninclude a2\n", "include file not found: gone (a2 line 2)\n"},
+  };
+  files["a2"] = "M 1 0 in a2\ninclude gone\n";
+  const MemoryFileReader with_a2(files);
+  for (const auto& [records, message] : missing) {
+    const ReminderSelection s = read_file_content("14 0\n" + records, 1, 1, 0, with_a2);
+    EXPECT_FALSE(s.fatal) << records;
+    EXPECT_EQ(s.missing_include.value_or("(none)"), message) << records;
+    ASSERT_FALSE(s.list.entries.empty()) << records;
+    EXPECT_EQ(s.list.entries.front().text, " before\n") << records;
+    EXPECT_EQ(s.list.entries.back().text.find("never"), std::string::npos) << records;
   }
   // A name of 100 characters is read whole.
   EXPECT_EQ(selected(read_file_content("14 0\ninclude " + std::string(100, 'n') + "\n", 1, 1, 0, reader)),
