@@ -184,6 +184,11 @@ int run_lunarcal(const std::vector<std::string_view>& args, const ClockReading& 
   } else {
     announce_memorial(console, date.month, date.day);
     announce_festival(console, summary->lunar_date.month, summary->lunar_date.day);
+    // The banners leave a blank screen: the run ends with the report on it.
+    if (!announcement_text(date.month, date.day, summary->lunar_date.month, summary->lunar_date.day).empty()) {
+      print_stdout(console, date_line(date, *summary));
+      print_stdout(console, time_line(local_hour, now.time, beijing_minute, *summary, settings.summer_time != 0));
+    }
     flush_screen(console);
   }
   check_interrupted(console);  // a run ended by a signal prunes nothing

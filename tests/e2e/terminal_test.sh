@@ -111,7 +111,9 @@ key
 wait_for "Enjoy the Full Moon!!!"
 key
 wait_for "EXIT="
-check "Mid-Autumn: screen left blank" "EXIT=0" "$(screen_text | grep -v '^$')"
+check "Mid-Autumn: the report on the screen at the end" \
+  $'Solar : 09-09-1995;         Lunar : 08-15-1995;   Saturday\nLocal Time: 00:40:12.00;    Beijing Winter Time:  Saturday, 14:40:12.00\nEXIT=0' \
+  "$(screen_text | grep -v '^$')"
 
 # The memorial: the mourning line stays three seconds, then the banner waits.
 new_scratch memorial
@@ -126,6 +128,7 @@ check "memorial: banner text from column 14 of row 13" \
   "$(spaces 13)Do you remember the black day and the red square?!" "$(screen_row 13 | sed 's/ *$//')"
 key
 wait_for "EXIT="
+check "memorial: the report on the screen at the end" "Solar : 06-04-1995;" "$(screen_row 1 | cut -c1-19)"
 
 # A Chinese reminder is shown intact.
 new_scratch chinese
