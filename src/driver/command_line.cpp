@@ -106,6 +106,7 @@ std::size_t parse_option(const std::vector<std::string_view>& args, std::size_t 
                      : word == "--version" ? &line.version
                      : word == "--text"    ? &line.plain_text
                      : word == "--monday"  ? &line.monday_first
+                     : word == "--check"   ? &line.check
                                            : nullptr;
   if (flag != nullptr) {
     *flag = true;

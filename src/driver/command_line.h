@@ -30,6 +30,7 @@ struct CommandLine {
   bool help = false;                          // --help
   bool version = false;                       // --version
   bool plain_text = false;                    // --text
+  bool check = false;                         // --check: the problems of the reminder file
   std::optional<std::string> reminder_file;   // --file PATH
 
   // The calendar page instead of the report.

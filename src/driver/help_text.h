@@ -10,6 +10,7 @@ inline constexpr std::string_view VERSION_TEXT = "lunarcal " LUNARCAL_VERSION "\
 inline constexpr std::string_view HELP_TEXT =
     "usage: lunarcal [--text] [--file PATH] [-w] [-i] [year month day [hour]]\n"
     "       lunarcal --month [--monday] [year month] | --year [year]\n"
+    "       lunarcal --check [--file PATH]\n"
     "\n"
     "Reports a day in the Gregorian and the Chinese lunar calendar with the local\n"
     "and the Beijing time, and shows the reminders of the reminder file that fall\n"
@@ -27,6 +28,8 @@ inline constexpr std::string_view HELP_TEXT =
     "Options (before the date):\n"
     "  --file PATH    read the reminder file PATH instead of ./calendar\n"
     "  --text         plain text even on a terminal: no box, never a key wait\n"
+    "  --check        name each line of the reminder file and its includes that\n"
+    "                 reads as no record or not as meant; status 1 if there is one\n"
     "  --monday       calendar pages start the week on Monday\n"
     "  --help, -h     show this text\n"
     "  --version      show the version\n"

@@ -13,6 +13,7 @@
 #include "reminders/file_reader.h"
 #include "reminders/missing_file_help.h"
 #include "reminders/pruned_content.h"
+#include "reminders/record_check.h"
 #include "reminders/reminder_box.h"
 #include "reminders/reminder_file_rewrite.h"
 #include "reminders/reminder_input.h"
@@ -51,6 +52,41 @@ void take_offsets_from_time_zone(const ClockReading& now, ClockSettings& setting
   settings.minute_offset = static_cast<std::int16_t>(seconds % 3600 / 60);
 }
 
+// lunarcal --check: each problem of the reminder file and its includes, or
+// a line that says there is none; status 1 when there are problems.
+int check_reminder_file_command(const CommandLine& command_line, Console& console, const FileReader& files) {
+  const std::string path = command_line.reminder_file.value_or(REMINDER_FILE_NAME);
+  const std::vector<CheckProblem> problems = check_reminder_file(files, path);
+  std::string text;
+  for (const CheckProblem& problem : problems) text += problem_line(problem);
+  if (problems.empty()) text = visible_text(path) + ": no problems found\n";
+  console.host.write_stdout(text);
+  return problems.empty() ? 0 : 1;
+}
+
+// The command that checks the reminder file `path`.
+std::string check_command(const CommandLine& command_line) {
+  return command_line.reminder_file ? "lunarcal --check --file " + visible_text(*command_line.reminder_file)
+                                    : "lunarcal --check";
+}
+
+// Whether the first line holds a word behind the two offset numbers (as a
+// file without its offsets line does, whose first record they are).
+bool offsets_line_has_more(std::string_view content) {
+  std::size_t at = content.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+  const auto at_line_end = [&] { return at == content.size() || content[at] == '\n' || content[at] == '\r'; };
+  for (int word = 0;; ++word) {
+    while (!at_line_end() && (content[at] == ' ' || content[at] == '\t')) ++at;
+    if (at_line_end()) return false;
+    if (word == 2) return true;
+    const std::size_t start = at;
+    while (!at_line_end() && content[at] != ' ' && content[at] != '\t') ++at;
+    const std::string_view text = content.substr(start, at - start);
+    const std::size_t digits = text.front() == '-' || text.front() == '+' ? 1 : 0;
+    if (text.size() == digits || text.find_first_not_of("0123456789", digits) != std::string_view::npos) return false;
+  }
+}
+
 }  // namespace
 
 int print_fatal_message(Console& console, std::string_view text) {
@@ -74,6 +110,7 @@ int run_lunarcal(const std::vector<std::string_view>& args, const ClockReading& 
     print_stdout(console, VERSION_TEXT);
     return 0;
   }
+  if (command_line.check) return check_reminder_file_command(command_line, console, files);
   if (command_line.page != CommandLine::Page::none) {
     if (command_line.usage_error) {
       print_stderr(console, USAGE_LINE);
@@ -152,6 +189,9 @@ int run_lunarcal(const std::vector<std::string_view>& args, const ClockReading& 
       return 1;
     }
     if (selection.missing_include) print_stderr(console, *selection.missing_include);
+    if (offsets_line_has_more(reminder_file->input.content.view()))
+      print_stderr(console, "lunarcal: " + visible_text(reminder_path) + " line 1: more than the two offset numbers; " +
+                                check_command(command_line) + " tells more\n");
     // What a pruning keeps, worked out while the content is as it was read:
     // a large file's own pages could change while the box waits. Their
     // memory goes back as it is passed.
@@ -192,6 +232,10 @@ int run_lunarcal(const std::vector<std::string_view>& args, const ClockReading& 
     flush_screen(console);
   }
   check_interrupted(console);  // a run ended by a signal prunes nothing
+  if (selection.unread_lines != 0)
+    print_stderr(console, "lunarcal: " + visible_text(reminder_path) + ": " + std::to_string(selection.unread_lines) +
+                              (selection.unread_lines == 1 ? " line reads" : " lines read") + " as no record; " +
+                              check_command(command_line) + " names them\n");
 
   if (!reminder_file || question) return selection.missing_include ? 1 : 0;
   if (selection.missing_include) return 1;

@@ -297,7 +297,7 @@ class ReminderReader {
           note_record(RecordKind::lunar_yearly, month, candidate_.day);
           return select_occurrence(calendar_ ? next_lunar_yearly_day(*calendar_, month, candidate_.day) : std::nullopt);
         }
-        skip();
+        skip_unread_line(word);
         return;
       case 'T':
       case 't':
@@ -308,7 +308,7 @@ class ReminderReader {
           note_record(RecordKind::solar_term, term, 0);
           return select_occurrence(calendar_ ? next_solar_term_day(*calendar_, term) : std::nullopt);
         }
-        skip();
+        skip_unread_line(word);
         return;
       case 'd':
         found_at(word.start);
@@ -319,8 +319,18 @@ class ReminderReader {
           include();
         }
         return;
-      default: skip(); return;
+      default: skip_unread_line(word); return;
     }
+  }
+
+  // Skips the line of a word that is no key word; where it begins its line,
+  // the line reads as nothing and is counted.
+  void skip_unread_line(const Word& word) {
+    const std::string_view text = input_->content.view();
+    std::size_t at = word.start;
+    while (at > 0 && (text[at - 1] == ' ' || text[at - 1] == '\t')) --at;
+    if (at == 0 || text[at - 1] == '\n' || text[at - 1] == '\r') ++result_.unread_lines;
+    skip();
   }
 
   void handle_one_time(const Word& word) {

@@ -95,6 +95,8 @@ struct ReminderSelection {
   // there, as an empty file would: "include file not found: NAME (FILE line
   // N)" with its newline. The run goes on, but prunes nothing.
   std::optional<std::string> missing_include;
+  // Lines that begin with a word that is no key word, and so read as nothing.
+  std::size_t unread_lines = 0;
 };
 
 // The day the reminders are selected for.

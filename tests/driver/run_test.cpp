@@ -479,3 +479,59 @@ TEST(Run, ALargeFileShortenedWhileItIsReadIsNotPruned) {
 
 }  // namespace
 }  // namespace lunarcal
+
+namespace lunarcal {
+namespace {
+
+// --check lists the problems of the file and only reads: an expired record
+// stays, no backup is made and nothing is hidden.
+TEST(Run, CheckListsTheProblemsAndOnlyReads) {
+  TempDirectory dir;
+  const std::string bad = "14 0\nd6 1 0 expired\nDec 28 0 party\nW 7 0 gym\n";
+  const RunResult result = run_in(dir, bad, {"--check"}, TYPICAL_CLOCK);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.host.out,
+            "calendar:3: unknown key word 'Dec'; the line reads as no record\n"
+            "calendar:4: weekday 7 is outside 0-6 (0 is Sunday)\n");
+  EXPECT_EQ(read_file("calendar"), bad);
+  EXPECT_EQ(directory_listing(), "calendar");
+  if (user_attributes_supported()) {
+    EXPECT_EQ(dos_attribute("calendar"), "(none)");
+  }
+  const RunResult clean = run_in(dir, "14 0\nM 1 0 rent\n", {"--check"}, TYPICAL_CLOCK);
+  EXPECT_EQ(clean.status, 0);
+  EXPECT_EQ(clean.host.out, "calendar: no problems found\n");
+  std::filesystem::create_directories("notes");
+  write_file("notes/reminders", "14 0\nM28 0 rent\n");
+  const RunResult other = run_in(dir, std::nullopt, {"--check", "--file", "notes/reminders"}, TYPICAL_CLOCK);
+  EXPECT_EQ(other.status, 1);
+  EXPECT_EQ(other.host.out, "notes/reminders:2: unknown key word 'M28'; the line reads as no record\n");
+}
+
+// An ordinary run reads an old file as before, and says once on stderr
+// what --check would name: lines that read as nothing, and a first line
+// with more than the offsets (a file written without its offsets line).
+TEST(Run, AnOrdinaryRunSaysWhenLinesReadAsNothing) {
+  struct Case {
+    std::string calendar;
+    std::vector<std::string_view> args;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"14 0\nDec 28 0 party\nLunch at noon\nM 15 0 Rent\n  Todo later\nx M 15 0 ignored too\n", {},
+       "lunarcal: calendar: 4 lines read as no record; lunarcal --check names them\n"},
+      {"14 0\nJune 20 0 gym\n", {"1995", "6", "20"}, "lunarcal: calendar: 1 line reads as no record; lunarcal --check names them\n"},
+      {"6 15 0 Rent\n", {}, "lunarcal: calendar line 1: more than the two offset numbers; lunarcal --check tells more\n"},
+      {"14 0\nM 15 0 " + std::string(100, 'x') + " Christmas\n", {}, ""},
+      {"14 0 \n- comment\nM 15 0 Rent\n", {}, ""},
+  };
+  for (const Case& c : cases) {
+    TempDirectory dir;
+    const RunResult result = run_in(dir, c.calendar, c.args, TYPICAL_CLOCK);
+    EXPECT_EQ(result.status, 0) << c.calendar;
+    EXPECT_EQ(result.host.err, c.err) << c.calendar;
+  }
+}
+
+}  // namespace
+}  // namespace lunarcal

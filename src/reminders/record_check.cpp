@@ -1,0 +1,235 @@
+#include "reminders/record_check.h"
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <string_view>
+
+#include "calendar/solar_date.h"
+#include "reminders/reminder_input.h"
+#include "reminders/reminder_selection.h"
+#include "text/visible_text.h"
+
+namespace lunarcal {
+namespace {
+
+// The lines of `content` without their line ends (LF, CR LF or a lone CR),
+// and whether each had one.
+struct Line {
+  std::string_view text;
+  bool ended = false;
+};
+
+std::vector<Line> lines_of(std::string_view content) {
+  std::vector<Line> lines;
+  std::size_t from = 0;
+  for (std::size_t at = 0; at < content.size(); ++at) {
+    const std::size_t end = line_end_length(content, at);
+    if (end == 0) continue;
+    lines.push_back(Line{content.substr(from, at - from), true});
+    at += end - 1;
+    from = at + 1;
+  }
+  if (from < content.size()) lines.push_back(Line{content.substr(from), false});
+  return lines;
+}
+
+bool is_space_or_tab(char ch) { return ch == ' ' || ch == '\t'; }
+
+// The words of a line, and where the text behind each begins.
+struct Words {
+  std::vector<std::string_view> words;
+  std::vector<std::size_t> ends;
+};
+
+Words words_of(std::string_view line) {
+  Words words;
+  for (std::size_t at = 0; at < line.size();) {
+    while (at < line.size() && is_space_or_tab(line[at])) ++at;
+    if (at == line.size()) break;
+    const std::size_t start = at;
+    while (at < line.size() && !is_space_or_tab(line[at])) ++at;
+    words.words.push_back(line.substr(start, at - start));
+    words.ends.push_back(at);
+  }
+  return words;
+}
+
+// A decimal number as the reading takes one: a sign, then digits only.
+std::optional<int> number(std::string_view word) {
+  std::size_t at = word.empty() || (word[0] != '+' && word[0] != '-') ? 0 : 1;
+  if (at == word.size() || word.size() - at > 6) return std::nullopt;
+  int value = 0;
+  for (; at < word.size(); ++at) {
+    if (word[at] < '0' || word[at] > '9') return std::nullopt;
+    value = value * 10 + (word[at] - '0');
+  }
+  return word[0] == '-' ? -value : value;
+}
+
+bool digits_only(std::string_view word) {
+  return !word.empty() && word.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+std::size_t characters(std::string_view text) {
+  std::size_t count = 0;
+  for (const char ch : text) count += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
+  return count;
+}
+
+class FileCheck {
+ public:
+  FileCheck(const FileReader& files, std::vector<CheckProblem>& problems, FileIdentity reminder_file)
+      : files_(files), problems_(problems), chain_{reminder_file} {}
+
+  void check(const std::string& path, const std::string& shown_name, std::string_view content, int depth) {
+    if (content.substr(0, 3) == "\xEF\xBB\xBF") content.remove_prefix(3);
+    const std::vector<Line> lines = lines_of(content);
+    std::size_t first = 0;
+    if (depth == 0) {
+      check_offsets(shown_name, lines);
+      first = 1;
+    }
+    for (std::size_t i = first; i < lines.size(); ++i) {
+      const Words words = words_of(lines[i].text);
+      if (words.words.empty() || words.words[0].front() == '-') continue;
+      const std::string_view key = words.words[0];
+      if (key == "include" || key == "input") {
+        if (i + 1 < lines.size() && has_words_below(lines, i + 1))
+          add(shown_name, i + 2, "lines below an include are never read");
+        if (words.words.size() < 2) return add(shown_name, i + 1, "an include without a file name");
+        include(path, std::string(words.words[1]), shown_name, i + 1, depth);
+        return;
+      }
+      check_record(shown_name, i + 1, lines[i], words);
+    }
+  }
+
+ private:
+  void add(const std::string& file, std::size_t line, std::string what) {
+    problems_.push_back(CheckProblem{file, line, std::move(what)});
+  }
+
+  static bool has_words_below(const std::vector<Line>& lines, std::size_t from) {
+    for (std::size_t i = from; i < lines.size(); ++i)
+      if (!words_of(lines[i].text).words.empty()) return true;
+    return false;
+  }
+
+  void check_offsets(const std::string& file, const std::vector<Line>& lines) {
+    const Words words = lines.empty() ? Words{} : words_of(lines[0].text);
+    const bool two_numbers = words.words.size() >= 2 && number(words.words[0]) && number(words.words[1]);
+    if (!two_numbers) {
+      add(file, 1, "no offsets line: the file begins with the hours and minutes to add for Beijing time (0 0 in China)");
+    } else if (words.words.size() > 2) {
+      add(file, 1, "more than the two offset numbers: the rest of the line is read as a record");
+    }
+  }
+
+  // The record of one line: its key word, then its numbers, then its message.
+  void check_record(const std::string& file, std::size_t line_number, const Line& line, const Words& words) {
+    const std::string_view key = words.words[0];
+    const auto say = [&](const std::string& what) { add(file, line_number, what); };
+    const auto shown_key = "'" + visible_text(key) + "'";
+    std::optional<int> month;  // of a dated or one-time record
+    int numbers = 2;  // day and lead days
+    enum class Day { month_day, monthly, weekday, lunar, none } day_kind = Day::month_day;
+    const char first = key.front();
+    if (digits_only(key)) {
+      month = number(key);
+    } else if (first == '*') {
+      if (!digits_only(key.substr(1))) return say("unknown key word " + shown_key + ": an urgent record is *N DAY LEAD");
+      day_kind = Day::none;
+    } else if (first == 'd' && digits_only(key.substr(1))) {
+      month = number(key.substr(1));
+    } else if (key == "M" || key == "m") {
+      day_kind = Day::monthly;
+    } else if (key == "W" || key == "w") {
+      day_kind = Day::weekday;
+    } else if (key == "LM" || key == "Lm" || key == "lM" || key == "lm") {
+      day_kind = Day::lunar;
+    } else if ((first == 'L' || first == 'l') && digits_only(key.substr(1))) {
+      const int lunar_month = number(key.substr(1)).value_or(0);
+      day_kind = Day::lunar;
+      if (lunar_month < 1 || lunar_month > 12) return say("lunar month " + std::to_string(lunar_month) + " is outside 1-12");
+    } else if ((first == 'T' || first == 't') && digits_only(key.substr(1))) {
+      const int term = number(key.substr(1)).value_or(0);
+      if (term < 1 || term > 24) return say("solar term " + std::to_string(term) + " is outside 1-24");
+      numbers = 1;
+      day_kind = Day::none;
+    } else {
+      return say("unknown key word " + shown_key + "; the line reads as no record");
+    }
+    if (month && (*month < 1 || *month > 12)) return say("month " + std::to_string(*month) + " is outside 1-12");
+    if (words.words.size() < static_cast<std::size_t>(numbers) + 1 ||
+        !number(words.words[1]) || (numbers == 2 && !number(words.words[2]))) {
+      return say(numbers == 2 ? "the day and the lead days must follow " + shown_key +
+                                    " on its line; the reading takes them from the lines below"
+                              : "the lead days must follow " + shown_key +
+                                    " on its line; the reading takes them from the lines below");
+    }
+    const int day = numbers == 2 ? *number(words.words[1]) : 0;
+    const int lead = *number(words.words[static_cast<std::size_t>(numbers)]);
+    switch (day_kind) {
+      case Day::month_day:
+        if (day < 1 || day > month_days(2000, month.value_or(1)))  // 2000: a leap year, so 29 February is a day
+          return say("day " + std::to_string(day) + " is a day month " + std::to_string(month.value_or(1)) + " never has");
+        break;
+      case Day::monthly:
+        if (day < 1 || day > 31) return say("day " + std::to_string(day) + " is outside 1-31");
+        break;
+      case Day::weekday:
+        if (day < 0 || day > 6) return say("weekday " + std::to_string(day) + " is outside 0-6 (0 is Sunday)");
+        break;
+      case Day::lunar:
+        if (day < 1 || day > 30) return say("lunar day " + std::to_string(day) + " is outside 1-30");
+        break;
+      case Day::none:
+        break;
+    }
+    if (lead < 0) return say("lead days " + std::to_string(lead) + " are negative: the record is never shown");
+    const std::string_view message = line.text.substr(words.ends[static_cast<std::size_t>(numbers)]);
+    if (characters(message) > static_cast<std::size_t>(LINE_PIECE_CHARS))
+      say("the message is cut at " + std::to_string(LINE_PIECE_CHARS) +
+          " characters; the rest of the line is read as records");
+  }
+
+  void include(const std::string& including_path, const std::string& name, const std::string& including_name,
+               std::size_t line, int depth) {
+    const std::string path = include_path(including_path, name);
+    LoadedFile file = files_.load(path);
+    if (!file.contents) {
+      return add(including_name, line,
+                 "include file " + visible_text(name) + " cannot be read: " + std::strerror(file.error));
+    }
+    for (const FileIdentity& identity : chain_)
+      if (identity == file.contents->identity) return add(including_name, line, "include loop: " + visible_text(name));
+    if (depth >= MAX_INCLUDE_DEPTH) return add(including_name, line, "include chain too deep: " + visible_text(name));
+    chain_.push_back(file.contents->identity);
+    check(path, visible_text(path), file.contents->bytes.view(), depth + 1);
+  }
+
+  const FileReader& files_;
+  std::vector<CheckProblem>& problems_;
+  std::vector<FileIdentity> chain_;  // the files of the include chain, the reminder file first
+};
+
+}  // namespace
+
+std::vector<CheckProblem> check_reminder_file(const FileReader& files, const std::string& path) {
+  std::vector<CheckProblem> problems;
+  LoadedFile file = files.load(path);
+  if (!file.contents) {
+    problems.push_back(CheckProblem{visible_text(path), 0, std::strerror(file.error)});
+    return problems;
+  }
+  FileCheck check(files, problems, file.contents->identity);
+  check.check(path, visible_text(path), file.contents->bytes.view(), 0);
+  return problems;
+}
+
+std::string problem_line(const CheckProblem& problem) {
+  return problem.file + ":" + std::to_string(problem.line) + ": " + problem.what + "\n";
+}
+
+}  // namespace lunarcal
