@@ -9,10 +9,12 @@
 namespace lunarcal {
 
 struct Console;
+struct ReminderEntry;
 struct ReminderList;
 
-// The box shows at most this many entries; the screen has no room for more.
-inline constexpr int MAX_REMINDERS = 20;
+// A page of the box shows at most this many entries: the tallest box that
+// the screen holds. More entries take more pages.
+inline constexpr int PAGE_ENTRIES = 18;
 inline constexpr std::array<std::string_view, 13> MONTH_LABELS{
     "", "Jan.", "Feb.", "Mar.", "Apr.", "May", "Jun.", "Jul.", "Aug.", "Sep.", "Oct.", "Nov.", "Dec."};
 // What stands before the day of a monthly reminder: "It is 15th."
@@ -56,9 +58,16 @@ void append_entry_prefix(std::string& out, int kind_or_month, int day);
 // birthday" and so on.
 std::string reminder_listing(const ReminderList& list, int month, int day);
 
-// Shows the first MAX_REMINDERS entries of `list` under the title "Today is
-// <month> <day>", rings the bell, waits for a key and closes the box, leaving
-// a blank screen.
+// An entry's line in a box whose entries have `columns` screen columns:
+// prefix and text, the text cut with "…" where the line would not fit.
+std::string box_entry_line(const ReminderEntry& entry, int columns);
+
+// What the bottom edge of the box says on page `page` (from 1) of `pages`.
+std::string box_key_hint(int page, int pages);
+
+// Shows the entries of `list` under the title "Today is <month> <day>", a
+// page of PAGE_ENTRIES at a time, rings the bell, waits for a key on each
+// page and closes the box, leaving a blank screen.
 void show_reminder_box(Console& console, const ReminderList& list, int first_colour,
                        int month, int day);
 

@@ -64,6 +64,7 @@ std::string paint_changes(const TextConsole& console, PaintedScreen& shown, Term
         append_utf8(out, U' ');  // half of it would stand outside the terminal
       } else {
         append_utf8(out, cell.ch);
+        if (cell.mark != 0) append_utf8(out, cell.mark);
       }
       old = cell;
       at_column = column + (wide && column < columns ? 2 : 1);

@@ -44,9 +44,22 @@ void put_cell(TextConsole& console, char32_t ch) {
   cell_ref(console, console.cursor_column, console.cursor_row) = Cell{ch, console.attribute};
 }
 
+// A combining mark joins the cell written last, left of the cursor on its
+// row, when that cell has none yet; a zero-width format character shows
+// nothing. Neither takes a cell of its own, so that no row grows wider than
+// the cells the terminal shows.
+void put_zero_width(TextConsole& console, char32_t ch) {
+  if (!is_combining_mark(ch) || console.cursor_column <= console.window.left) return;
+  Cell* cell = &console.cells[console.cursor_row - 1][console.cursor_column - 2];
+  if (cell->ch == WIDE_CHAR_TAIL && console.cursor_column - 3 >= 0)
+    cell = &console.cells[console.cursor_row - 1][console.cursor_column - 3];
+  if (cell->mark == 0 && cell->ch != U' ') cell->mark = ch;
+}
+
 void put_char(TextConsole& console, char32_t ch) {
   const Window& w = console.window;
   int columns = char_columns(ch);
+  if (columns == 0) return put_zero_width(console, ch);
   if (columns == 2 && w.right == w.left) {  // no room for it anywhere in the window
     ch = U'?';
     columns = 1;
@@ -129,8 +142,9 @@ void put_text(TextConsole& console, std::string_view text) {
 std::string row_text(const TextConsole& console, int row, int column, int width) {
   std::string text;
   for (int c = column; c < column + width && c <= SCREEN_COLUMNS; ++c) {
-    const char32_t ch = cell_at(console, c, row).ch;
-    if (ch != WIDE_CHAR_TAIL) append_utf8(text, ch);
+    const Cell& cell = cell_at(console, c, row);
+    if (cell.ch != WIDE_CHAR_TAIL) append_utf8(text, cell.ch);
+    if (cell.mark != 0) append_utf8(text, cell.mark);
   }
   return text;
 }

@@ -20,6 +20,7 @@ inline constexpr char32_t WIDE_CHAR_TAIL = 0;
 struct Cell {
   char32_t ch = U' ';
   std::uint8_t attribute = NORMAL_ATTRIBUTE;
+  char32_t mark = 0;  // a combining mark that stands on ch, or none
   friend bool operator==(const Cell&, const Cell&) = default;
 };
 

@@ -17,9 +17,32 @@ constexpr std::array<std::pair<char32_t, char32_t>, 18> WIDE_RANGES{{
     {0x20000, 0x2FFFD}, {0x30000, 0x3FFFD},
 }};
 
+// Ranges of characters that take no column: combining marks, which stand on
+// the character before them, and the zero-width format characters.
+constexpr std::array<std::pair<char32_t, char32_t>, 24> ZERO_WIDTH_RANGES{{
+    {0x0300, 0x036F}, {0x0483, 0x0489}, {0x0591, 0x05BD}, {0x05BF, 0x05BF}, {0x05C1, 0x05C2}, {0x05C4, 0x05C5},
+    {0x05C7, 0x05C7}, {0x0610, 0x061A}, {0x064B, 0x065F}, {0x0670, 0x0670}, {0x0E31, 0x0E31}, {0x0E34, 0x0E3A},
+    {0x0E47, 0x0E4E}, {0x1AB0, 0x1AFF}, {0x1DC0, 0x1DFF}, {0x200B, 0x200F}, {0x2060, 0x2064}, {0x20D0, 0x20FF},
+    {0x302A, 0x302F}, {0x3099, 0x309A}, {0xFE00, 0xFE0F}, {0xFE20, 0xFE2F}, {0xFEFF, 0xFEFF}, {0xE0100, 0xE01EF},
+}};
+
 }  // namespace
 
+bool is_zero_width(char32_t code_point) {
+  if (code_point < 0x0300) return false;
+  for (const auto& [first, last] : ZERO_WIDTH_RANGES)
+    if (code_point >= first && code_point <= last) return true;
+  return false;
+}
+
+bool is_combining_mark(char32_t code_point) {
+  return is_zero_width(code_point) && !(code_point >= 0x200B && code_point <= 0x200F) &&
+         !(code_point >= 0x2060 && code_point <= 0x2064) && code_point != 0xFEFF;
+}
+
 int char_columns(char32_t code_point) {
+  if (code_point < 0x0300) return 1;
+  if (is_zero_width(code_point)) return 0;
   if (code_point < 0x1100) return 1;
   for (const auto& [first, last] : WIDE_RANGES)
     if (code_point >= first && code_point <= last) return 2;

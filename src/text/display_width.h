@@ -1,13 +1,21 @@
 // How many screen columns text takes: two for a wide East Asian character,
-// one for any other.
+// none for a combining mark or a zero-width format character, one for any
+// other.
 #pragma once
 
 #include <string_view>
 
 namespace lunarcal {
 
-// Screen columns of a code point: 2 for wide East Asian characters, else 1.
+// Screen columns of a code point: 2 for wide East Asian characters, 0 for
+// zero-width ones, else 1.
 int char_columns(char32_t code_point);
+
+// A character that takes no column (a combining mark, a zero-width space or
+// joiner, a byte-order mark).
+bool is_zero_width(char32_t code_point);
+// Of those, the marks that stand on the character before them.
+bool is_combining_mark(char32_t code_point);
 
 // Screen columns of a UTF-8 text; a newline counts one column, like any character.
 int text_columns(std::string_view text);

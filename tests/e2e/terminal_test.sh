@@ -212,6 +212,55 @@ wait_for "EXIT="
 check "120x40: the report on rows 1 and 2" "$report_typical_1|$report_typical_2|EXIT=0" \
   "$(screen_row 1)|$(screen_row 2)|$(screen_row 3)"
 
+# 25 due reminders: the box pages, and every one is shown; at 80x25 and 100x40.
+for size in "80 25" "100 40"; do
+  new_scratch "many-reminders-${size/ /x}"
+  { echo "14 0"; for i in $(seq 1 25); do echo "M 15 0 reminder number $i"; done; } > calendar
+  start_pane "$(frozen_env '1995-06-15 10:40:12') '$LUNARCAL'" $size
+  wait_for "reminder number 18"
+  check "$size: page 1 ends with the 18th" "" "$(screen_text | grep -F 'reminder number 19')"
+  check "$size: the bottom edge says more" 1 "$(screen_text | grep -c 'any key: more (1/2)')"
+  key
+  wait_for "reminder number 25"
+  check "$size: page 2 from the 19th" 1 "$(screen_text | grep -c 'reminder number 19$')"
+  check "$size: the last page says any key goes on" 1 "$(screen_text | grep -c 'any key goes on')"
+  key
+  wait_for "EXIT="
+  check "$size: the report after the last page" "$report_typical_1" "$(screen_row 1)"
+done
+
+# Long messages stay inside the box on a large terminal: Latin, Chinese and
+# combining characters, each cut with "…"; the entry below each is intact.
+new_scratch long-messages
+latin=$(printf 'L%.0s' $(seq 79))
+chinese=$(printf '春%.0s' $(seq 79))
+combining=$(printf 'e\xcc\x81%.0s' $(seq 79))
+printf '14 0\nM 15 0 %s\nW 4 0 after latin\nM 15 0 %s\nW 4 0 after chinese\nM 15 0 %s\nW 4 0 after combining\n' \
+  "$latin" "$chinese" "$combining" > calendar
+start_pane "$(frozen_env '1995-06-15 10:40:12') '$LUNARCAL'" 100 40
+wait_for "after combining"
+widest_row=$(screen_text | python3 -c '
+import sys, unicodedata
+def columns(ch):
+    if unicodedata.combining(ch): return 0
+    return 2 if unicodedata.east_asian_width(ch) in "WF" else 1
+print(max(sum(columns(ch) for ch in line.rstrip()) for line in sys.stdin))')
+check "long messages: nothing past column 79" yes "$([ "$widest_row" -le 79 ] && echo yes || echo "no: $widest_row")"
+for what in latin:L chinese:春; do
+  name=${what%%:*} letter=${what#*:}
+  check "long messages: the $name one cut with …" 1 "$(screen_text | grep -cE "It is 15th\. ($letter)+…")"
+done
+# The reading's line piece counts 79 characters, a mark among them: the
+# accented letters stand whole, each in one column.
+accented=$(printf 'e\xcc\x81')
+check "long messages: the combining one, 39 letters in as many columns" 1 \
+  "$(screen_text | grep -cE "It is 15th\. ($accented){39} *$")"
+for name in latin chinese combining; do
+  check "long messages: the entry after the $name one intact" 1 "$(screen_text | grep -c "Thursday:  after $name *$")"
+done
+key
+wait_for "EXIT="
+
 # Memory that runs out while the terminal is in raw mode: the modes come back.
 if ldd "$LUNARCAL" 2>/dev/null | grep -q 'libasan\|libubsan'; then
   echo "skip: a sanitized build cannot run under a memory limit"

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "reminders/reminder_selection.h"
 #include "screen/centred_rectangle.h"
 #include "support/recording_host.h"
@@ -75,41 +77,68 @@ TEST(ReminderBox, OneEntryOn4June) {
   EXPECT_EQ(row_text(end, 14), std::string(80, ' '));
 }
 
-TEST(ReminderBox, TwentyEntriesFillTheScreen) {
+// More entries than a box holds come a page at a time: every one is shown,
+// each page waits for a key, and the bottom edge says what a key does.
+TEST(ReminderBox, EntriesPastAPageComeOnTheNextPages) {
   std::vector<ReminderEntry> entries;
-  for (int i = 0; i < 20; ++i) entries.push_back({KIND_MONTHLY, 5, " entry " + std::to_string(i) + "\n"});
+  for (int i = 0; i < 40; ++i) entries.push_back({KIND_MONTHLY, 5, " entry " + std::to_string(i) + "\n"});
   RecordedConsole rc;
   show_reminder_box(rc.console, list_of(entries), 15, 1, 5);
-  const TextConsole& box = rc.host.screens_at_keys[0];
-  EXPECT_EQ(box.window, WHOLE_SCREEN);  // box and last frame refused
-  EXPECT_EQ(cell_at(box, 1, 1).attribute, TITLE_ATTRIBUTE);
-  // The line ends behind the last entries (each text ends in its own) scroll
-  // the screen up by three rows: the title off the top, the first entry from
-  // row 6 to row 3; the new rows are blue too.
-  const int width = reminder_box_size(10, 20).width;
-  EXPECT_EQ(row_text(box, 1, width / 2 - 8, 15), std::string(15, ' '));
-  EXPECT_EQ(row_text(box, 3, 3, 20), "It is  5th. entry 0 ");
-  EXPECT_EQ(row_text(box, 21, 3, 20), "It is  5th. entry 18");
-  EXPECT_EQ(row_text(box, 23, 3, 20), "It is  5th. entry 19");  // written after one scroll
-  EXPECT_EQ(cell_at(box, 80, 25).attribute, ENTRY_ATTRIBUTE);
-
-  // Without their own line ends the title scrolls up by one row only.
-  for (ReminderEntry& e : entries) e.text.pop_back();
-  RecordedConsole short_rc;
-  show_reminder_box(short_rc.console, list_of(entries), 15, 1, 5);
-  EXPECT_EQ(row_text(short_rc.host.screens_at_keys[0], 2, width / 2 - 8, 16), "Today is Jan.  5");
+  ASSERT_EQ(rc.host.screens_at_keys.size(), 3u);
+  const TextConsole& first = rc.host.screens_at_keys[0];
+  EXPECT_EQ(first.window, (Window{25, 1, 55, 25}));  // 18 entries: the whole height
+  EXPECT_EQ(row_text(first, 3, 31, 16), "Today is Jan.  5");
+  EXPECT_EQ(row_text(first, 6, 27, 20), "It is  5th. entry 0 ");
+  EXPECT_EQ(row_text(first, 23, 27, 20), "It is  5th. entry 17");
+  EXPECT_EQ(row_text(first, 25, 25, 31), "      any key: more (1/3)      ");
+  const TextConsole& second = rc.host.screens_at_keys[1];
+  EXPECT_EQ(row_text(second, 3, 31, 16), "Today is Jan.  5");
+  EXPECT_EQ(row_text(second, 6, 27, 20), "It is  5th. entry 18");
+  EXPECT_EQ(row_text(second, 25, 25, 31), "      any key: more (2/3)      ");
+  const TextConsole& last = rc.host.screens_at_keys[2];
+  EXPECT_EQ(row_text(last, 6, 27, 20), "It is  5th. entry 36");
+  EXPECT_EQ(row_text(last, 9, 27, 20), "It is  5th. entry 39");
+  EXPECT_EQ(row_text(last, 10, 27, 20), std::string(20, ' '));
+  EXPECT_EQ(row_text(last, 25, 25, 31), "        any key goes on        ");
+  // One bell, at the first page.
+  EXPECT_EQ(std::count(rc.host.events.begin(), rc.host.events.end(), "bell"), 1);
 }
 
-TEST(ReminderBox, LongLinesWrapAtTheBoxEdge) {
+// A text too long for the box is cut with "…" inside it, by screen columns,
+// and never reaches past the box or into the next entry.
+TEST(ReminderBox, LongTextsAreCutInsideTheBox) {
+  const std::string latin = " " + std::string(72, 'w') + "\n";
+  std::string chinese = " ";
+  for (int i = 0; i < 79; ++i) chinese += "\xE6\x98\xA5";  // 春
+  std::string combining = " ";
+  for (int i = 0; i < 70; ++i) combining += "e\xCC\x81";  // e and a combining acute accent
   RecordedConsole rc;
-  const std::string long_text = " " + std::string(70, 'w') + "\n";
-  show_reminder_box(rc.console, list_of({{*"\x0C", 1, long_text}, {KIND_WEEKLY, 1, " next\n"}}), 15, 12, 1);
+  show_reminder_box(rc.console,
+                    list_of({{12, 1, latin}, {KIND_WEEKLY, 1, chinese + "\n"}, {KIND_MONTHLY, 2, combining + "\n"},
+                             {KIND_WEEKLY, 2, " next\n"}}),
+                    15, 12, 1);
   const TextConsole& box = rc.host.screens_at_keys[0];
-  // Width 78: the window spans columns 1 to 79; "Dec.  1: " and 70 letters reach past it.
-  EXPECT_EQ(box.window, (Window{1, 9, 79, 17}));
-  EXPECT_EQ(row_text(box, 14, 3, 9), "Dec.  1: ");
-  EXPECT_EQ(row_text(box, 15, 1, 2), "ww");            // the wrapped tail
-  EXPECT_EQ(row_text(box, 15, 3, 13), "Monday:  next");  // the next entry over it
+  EXPECT_EQ(box.window, (Window{1, 8, 79, 18}));
+  // 79 columns, two free on either side: 75 for prefix and text.
+  EXPECT_EQ(row_text(box, 13, 3, 75), "Dec.  1:  " + std::string(64, 'w') + "\u2026");
+  EXPECT_EQ(row_text(box, 13, 78, 2), "  ");
+  std::string cut_chinese = "Monday:  ";
+  for (int i = 0; i < 32; ++i) cut_chinese += "\xE6\x98\xA5";
+  EXPECT_EQ(row_text(box, 14, 3, 74), cut_chinese + "\u2026");
+  EXPECT_EQ(cell_at(box, 77, 14).ch, U' ');
+  std::string cut_combining = "It is  2nd. ";
+  for (int i = 0; i < 62; ++i) cut_combining += "e\xCC\x81";
+  EXPECT_EQ(row_text(box, 15, 3, 75), cut_combining + "\u2026");
+  EXPECT_EQ(row_text(box, 16, 3, 14), "Tuesday:  next");
+  for (int row = 8; row <= 18; ++row) EXPECT_EQ(cell_at(box, 80, row).attribute, NORMAL_ATTRIBUTE) << row;
+}
+
+TEST(ReminderBox, EntryLines) {
+  EXPECT_EQ(box_entry_line({6, 17, " Mother's birthday\n"}, 40), "Jun. 17:  Mother's birthday");
+  EXPECT_EQ(box_entry_line({6, 17, " abcdef\n"}, 14), "Jun. 17:  abc\u2026");
+  EXPECT_EQ(box_entry_line({6, 17, " abcdef\n"}, 16), "Jun. 17:  abcdef");
+  EXPECT_EQ(box_entry_line({6, 17, " \xE6\x98\xA5\xE8\x8A\x82x\n"}, 14), "Jun. 17:  \xE6\x98\xA5\u2026");
+  EXPECT_EQ(box_entry_line({6, 17, " a\xE2\x80\x8B" "b\n"}, 12), "Jun. 17:  a\xE2\x80\x8B" "b");  // zero width
 }
 
 TEST(ReminderBox, WideTextKeepsTheBoxRectangular) {
