@@ -268,10 +268,15 @@ PruneOutcome prune_reminder_file(const std::string& path, const std::string& bac
                                                      (old_link.made() ? old_link.name() : backup_path))));
       }
       struct stat left {};
-      if (lstat(swapped_out.c_str(), &left) == 0 && same_file(left, new_file.info()))
+      if (lstat(swapped_out.c_str(), &left) == 0 && same_file(left, new_file.info())) {
         unlink(swapped_out.c_str());
-      else
-        *warning += warning_line("the file that stood as " + path + " before a save meanwhile is kept as " + swapped_out);
+      } else {
+        // Under a name that no later run takes for a leftover of its own.
+        const std::string kept = saved_file_name(target, token);
+        const bool renamed = rename(swapped_out.c_str(), kept.c_str()) == 0;
+        *warning += warning_line("the file that stood as " + path + " before a save meanwhile is kept as " +
+                                 (renamed ? kept : swapped_out));
+      }
       return failed(*warning);
     }
   }

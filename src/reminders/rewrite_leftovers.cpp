@@ -75,6 +75,10 @@ std::string old_content_name(const std::string& backup_path, std::string_view to
          std::string(token);
 }
 
+std::string saved_file_name(const std::string& target, std::string_view token) {
+  return directory_of(target) + "/." + base_name_of(target) + std::string(MARK) + "saved-" + std::string(token);
+}
+
 std::string settle_leftovers(const std::string& target, const std::string& backup_path) {
   std::string warnings;
   std::map<std::string, RunLeftovers> runs;

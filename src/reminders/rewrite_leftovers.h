@@ -22,6 +22,9 @@ std::string rewrite_token();
 
 std::string new_content_name(const std::string& target, std::string_view token);
 std::string old_content_name(const std::string& backup_path, std::string_view token);
+// ".NAME.lunarcal-saved-TOKEN": a file that a save displaced during a
+// rewrite, kept for the user; never settled, always named.
+std::string saved_file_name(const std::string& target, std::string_view token);
 
 // Settles what killed rewrites left beside the reminder file `target` (the
 // file its name leads to) and its backup: the old content waiting beside a

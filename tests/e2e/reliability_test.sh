@@ -133,6 +133,10 @@ leftover_case "a link to an unrelated file" "echo mine > ../unrelated; ln ../unr
   ".calendar.bak.lunarcal-old-$token calendar" \
   "lunarcal: ./.calendar.bak.lunarcal-old-$token is no leftover of a rewrite; left alone"
 check "leftover, a link to an unrelated file: no backup made of it" no "$([ -e calendar.bak ] && echo yes || echo no)"
+# A file that a save displaced during a rewrite is the user's: it stays, named.
+leftover_case "a file kept from a save" "cp old .calendar.lunarcal-saved-$token" \
+  ".calendar.lunarcal-saved-$token calendar" \
+  "lunarcal: ./.calendar.lunarcal-saved-$token is no leftover of a rewrite; left alone"
 # A question never settles anything.
 new_scratch leftover-question
 printf '14 0\nM 15 0 rent\n' > calendar

@@ -259,11 +259,11 @@ done
 wait "$editor"
 saves=$(cat saves)
 last="M 1 0 saved line $saves"
-where=$(grep -lxF "$last" calendar .calendar.lunarcal-new-* 2>/dev/null | head -n 1)
+where=$(grep -lxF "$last" calendar .calendar.lunarcal-saved-* 2>/dev/null | head -n 1)
 check "editor: the last of $saves saves is kept ($runs runs)" yes \
   "$([ "$where" == calendar ] || { [ -n "$where" ] && grep -qF "is kept as ./$where" run-errors; } && echo yes || echo "no: $where")"
-check "editor: every saved line in the file" "$saves" "$(grep -c '^M 1 0 saved line' calendar)"
+check "editor: every saved line with it" "$saves" "$(grep -c '^M 1 0 saved line' "${where:-calendar}")"
 check "editor: no run failed but for a changed file" "" \
-  "$(grep -v 'removed .* passed one-time\|changed during the run\|being rewritten\|before a save meanwhile is kept' run-errors)"
+  "$(grep -v 'removed .* passed one-time\|changed during the run\|being rewritten\|before a save meanwhile is kept\|lunarcal-saved-.* is no leftover' run-errors | head -n 5)"
 
 finish
