@@ -99,15 +99,23 @@ std::optional<int> days_since(const ReportedDayCalendar& calendar, int month, in
   return std::nullopt;
 }
 
+bool has_solar_term(int year, int term) {
+  if (term < 1 || term > SOLAR_TERM_COUNT) return false;
+  if (year == SOLAR_TERM_LAST_YEAR + 1) return term <= static_cast<int>(SOLAR_TERM_DAYS_JANUARY_2101.size());
+  return year >= SOLAR_TERM_FIRST_YEAR && year <= SOLAR_TERM_LAST_YEAR;
+}
+
 SolarDate solar_term_date(int year, int term) {
-  return SolarDate{static_cast<std::int16_t>(year), static_cast<std::int16_t>((term + 1) / 2),
-                   SOLAR_TERM_DAYS[year - SOLAR_TERM_FIRST_YEAR][term - 1]};
+  const std::uint8_t day = year == SOLAR_TERM_LAST_YEAR + 1
+                               ? SOLAR_TERM_DAYS_JANUARY_2101[static_cast<std::size_t>(term - 1)]
+                               : SOLAR_TERM_DAYS[year - SOLAR_TERM_FIRST_YEAR][term - 1];
+  return SolarDate{static_cast<std::int16_t>(year), static_cast<std::int16_t>((term + 1) / 2), day};
 }
 
 std::optional<LunarDayOffset> next_solar_term_day(const ReportedDayCalendar& calendar, int term) {
   if (term < 1 || term > SOLAR_TERM_COUNT) return std::nullopt;
   for (int year = calendar.date.year; year <= calendar.date.year + 1; ++year) {
-    if (year < SOLAR_TERM_FIRST_YEAR || year > SOLAR_TERM_LAST_YEAR) continue;
+    if (!has_solar_term(year, term)) continue;
     const LunarDayOffset offset = lunar_day_offset(solar_term_date(year, term));
     if (offset >= calendar.offset) return offset;
   }

@@ -75,8 +75,12 @@ std::optional<int> days_into_next_month(const ReportedDayCalendar& calendar, int
 // or a day outside its month.
 std::optional<int> days_since(const ReportedDayCalendar& calendar, int month, int day);
 
-// The day of solar term `term` in `year`. Preconditions: year in
-// [1900, 2100], term in [1, 24].
+// The day of solar term `term` in `year`. Preconditions:
+// has_solar_term(year, term).
 SolarDate solar_term_date(int year, int term);
+
+// Whether the solar term tables hold term `term` of `year`: 1900 to 2100,
+// and the two terms of January 2101.
+bool has_solar_term(int year, int term);
 
 }  // namespace lunarcal

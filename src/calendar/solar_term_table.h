@@ -219,4 +219,8 @@ inline constexpr std::array<std::array<std::uint8_t, SOLAR_TERM_COUNT>, 201> SOL
 
 inline constexpr int SOLAR_TERM_LAST_YEAR = SOLAR_TERM_FIRST_YEAR + static_cast<int>(SOLAR_TERM_DAYS.size()) - 1;
 
+// The lunar calendar runs on to 28 January 2101: Minor Cold and Major Cold
+// of that January fall inside it (Beijing time, from an ephemeris).
+inline constexpr std::array<std::uint8_t, 2> SOLAR_TERM_DAYS_JANUARY_2101{5, 20};
+
 }  // namespace lunarcal

@@ -126,7 +126,13 @@ TEST(SolarTermDay, TermsOfTheDataFile) {
   EXPECT_EQ(next_solar_term_day(solstice, 24), offset_of(2026, 12, 22));
   EXPECT_EQ(next_solar_term_day(reported_day_calendar({2026, 12, 23}), 24), offset_of(2027, 12, 22));
   EXPECT_EQ(next_solar_term_day(reported_day_calendar({2026, 4, 6}), 7), offset_of(2027, 4, 5));
-  EXPECT_EQ(next_solar_term_day(reported_day_calendar({2100, 12, 31}), 1), std::nullopt);
+  // The last terms inside the lunar calendar: Minor Cold and Major Cold of January 2101.
+  EXPECT_EQ(next_solar_term_day(reported_day_calendar({2100, 12, 31}), 1), offset_of(2101, 1, 5));
+  EXPECT_EQ(next_solar_term_day(reported_day_calendar({2101, 1, 5}), 1), offset_of(2101, 1, 5));
+  EXPECT_EQ(next_solar_term_day(reported_day_calendar({2101, 1, 6}), 1), std::nullopt);
+  EXPECT_EQ(next_solar_term_day(reported_day_calendar({2101, 1, 19}), 2), offset_of(2101, 1, 20));
+  EXPECT_EQ(next_solar_term_day(reported_day_calendar({2101, 1, 21}), 2), std::nullopt);
+  EXPECT_EQ(next_solar_term_day(reported_day_calendar({2100, 12, 31}), 3), std::nullopt);
   EXPECT_EQ(next_solar_term_day(solstice, 0), std::nullopt);
   EXPECT_EQ(next_solar_term_day(solstice, 25), std::nullopt);
 }
