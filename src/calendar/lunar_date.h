@@ -3,6 +3,7 @@
 // LAST_LUNAR_OFFSET (the last day of lunar 2100).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <numeric>
 #include <optional>
@@ -13,11 +14,12 @@
 namespace lunarcal {
 
 // A lunar date. A day of a leap month carries the number of the ordinary month
-// that the leap month follows; nothing tells the two apart.
+// that the leap month follows, and `leap`.
 struct LunarDate {
   std::int16_t year = 0;   // [1900, 2100]
   std::int16_t month = 0;  // [1, 12]
   std::int16_t day = 0;    // [1, 30]
+  bool leap = false;       // a day of the leap month
   friend bool operator==(const LunarDate&, const LunarDate&) = default;
 };
 
@@ -40,9 +42,10 @@ constexpr LunarDate lunar_date_from_offset(LunarDayOffset offset) {
   while (slot < 13 && remainder > 0) remainder -= layout.month_lengths[slot++];
   if (remainder < 0) remainder += layout.month_lengths[--slot];  // [0, 29]: day within the slot
   // The leap month takes the number of the month it follows.
+  const bool leap = layout.leap_month != 0 && slot == layout.leap_month;
   if (layout.leap_month != 0 && slot >= layout.leap_month) --slot;
-  return LunarDate{static_cast<std::int16_t>(LUNAR_FIRST_YEAR + year_index),
-                   static_cast<std::int16_t>(slot + 1), static_cast<std::int16_t>(remainder + 1)};
+  return LunarDate{static_cast<std::int16_t>(LUNAR_FIRST_YEAR + year_index), static_cast<std::int16_t>(slot + 1),
+                   static_cast<std::int16_t>(remainder + 1), leap};
 }
 
 // The offset of the day `date.day` of the ordinary month `date.month` (never
@@ -59,6 +62,26 @@ constexpr std::optional<LunarDayOffset> offset_from_lunar_date(const LunarDate& 
   for (int slot = 0; slot < date.month - 1; ++slot) sum += layout.month_lengths[slot];
   if (layout.leap_month != 0 && date.month > layout.leap_month) sum += layout.month_lengths[date.month - 1];
   const LunarDayOffset offset = sum + date.day - 1;
+  if (!in_lunar_table(offset)) return std::nullopt;
+  return offset;
+}
+
+// The offset of day `date.day` of month `date.month`, of its leap month when
+// `date.leap`; day 30 of a month of 29 days is that month's last day. Empty
+// for a day outside [1, 30], a leap month the year does not have, or a date
+// outside the table.
+constexpr std::optional<LunarDayOffset> offset_of_lunar_day(const LunarDate& date) {
+  if (date.year < LUNAR_FIRST_YEAR || date.year > LUNAR_LAST_YEAR || date.month < 1 || date.month > 12 ||
+      date.day < 1 || date.day > 30)
+    return std::nullopt;
+  const int year_index = date.year - LUNAR_FIRST_YEAR;
+  const LunarYearLayout layout = decode_lunar_year(year_index);
+  if (date.leap && layout.leap_month != date.month) return std::nullopt;
+  const int slot = date.leap || (layout.leap_month != 0 && date.month > layout.leap_month) ? date.month : date.month - 1;
+  std::int32_t sum = 0;
+  for (int i = 0; i < year_index; ++i) sum += lunar_year_length(i);
+  for (int i = 0; i < slot; ++i) sum += layout.month_lengths[i];
+  const LunarDayOffset offset = sum + std::min<int>(date.day, layout.month_lengths[slot]) - 1;
   if (!in_lunar_table(offset)) return std::nullopt;
   return offset;
 }

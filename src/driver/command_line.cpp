@@ -107,6 +107,7 @@ std::size_t parse_option(const std::vector<std::string_view>& args, std::size_t 
                      : word == "--text"    ? &line.plain_text
                      : word == "--monday"  ? &line.monday_first
                      : word == "--check"   ? &line.check
+                     : word == "--leap"    ? &line.leap_month
                                            : nullptr;
   if (flag != nullptr) {
     *flag = true;
@@ -168,6 +169,8 @@ CommandLine parse_command_line(const std::vector<std::string_view>& args) {
   parse_date_words(date_words, line);
   if (line.date && (line.date->local_hour < 0 || line.date->local_hour > 23) && !line.option_error)
     line.option_error = "the hour must be from 0 to 23";
+  if (line.leap_month && !(line.date && line.date->lunar_input) && !line.option_error)
+    line.option_error = "option '--leap' names a day of a leap month with -i, as in -i --leap 2025 6 1";
   return line;
 }
 

@@ -31,6 +31,7 @@ struct CommandLine {
   bool version = false;                       // --version
   bool plain_text = false;                    // --text
   bool check = false;                         // --check: the problems of the reminder file
+  bool leap_month = false;                    // --leap: the lunar date of -i is in a leap month
   std::optional<std::string> reminder_file;   // --file PATH
 
   // The calendar page instead of the report.

@@ -19,6 +19,7 @@ inline constexpr std::string_view HELP_TEXT =
     "  lunarcal                     today, at the clock's hour\n"
     "  lunarcal 1995 6 15 [23]      a Gregorian date [at 23:00]; also 1995-06-15 [23]\n"
     "  lunarcal -i 1995 8 15 [10]   a lunar date: the 15th of the 8th lunar month\n"
+    "  lunarcal -i --leap 2025 6 1  a day of a leap month: the 1st of the leap 6th\n"
     "  -w                           winter time (the default)\n"
     "  lunarcal --month [2027 2]    a calendar page of this month [of February 2027]\n"
     "\n"

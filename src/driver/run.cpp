@@ -165,7 +165,7 @@ int run_lunarcal(const std::vector<std::string_view>& args, const ClockReading& 
 
   if (command_line.date && command_line.date->lunar_input) {
     const std::optional<LunarDayOffset> offset =
-        offset_from_lunar_date(LunarDate{date.year, date.month, date.day});
+        offset_of_lunar_day(LunarDate{date.year, date.month, date.day, command_line.leap_month});
     if (!offset) return print_fatal_message(console, LUNAR_OUT_OF_RANGE);
     date = solar_date_from_offset(*offset);
   }
@@ -219,13 +219,15 @@ int run_lunarcal(const std::vector<std::string_view>& args, const ClockReading& 
   print_stdout(console, date_line(date, *summary));
   print_stdout(console, time_line(local_hour, now.time, beijing_minute, *summary, settings.summer_time != 0));
 
+  // The festivals fall on days of the ordinary months, never of a leap month.
+  const int festival_month = summary->lunar_date.leap ? 0 : summary->lunar_date.month;
   if (plain_text) {
-    print_plain(console, announcement_text(date.month, date.day, summary->lunar_date.month, summary->lunar_date.day));
+    print_plain(console, announcement_text(date.month, date.day, festival_month, summary->lunar_date.day));
   } else {
     announce_memorial(console, date.month, date.day);
-    announce_festival(console, summary->lunar_date.month, summary->lunar_date.day);
+    announce_festival(console, festival_month, summary->lunar_date.day);
     // The banners leave a blank screen: the run ends with the report on it.
-    if (!announcement_text(date.month, date.day, summary->lunar_date.month, summary->lunar_date.day).empty()) {
+    if (!announcement_text(date.month, date.day, festival_month, summary->lunar_date.day).empty()) {
       print_stdout(console, date_line(date, *summary));
       print_stdout(console, time_line(local_hour, now.time, beijing_minute, *summary, settings.summer_time != 0));
     }

@@ -49,7 +49,7 @@ constexpr SolarDate NEW_YEAR_DATES[] = {
 TEST(LunarDate, WorkedConversions) {
   const std::pair<LunarDayOffset, LunarDate> cases[] = {
       {0, {1900, 1, 1}},          {32868, {1990, 1, 1}},  {32985, {1990, 5, 1}},
-      {33014, {1990, 5, 30}},     {33015, {1990, 5, 1}},  // the first day of the leap fifth month
+      {33014, {1990, 5, 30}},     {33015, {1990, 5, 1, true}},  // the first day of the leap fifth month
       {33044, {1990, 6, 1}},      {31006, {1984, 11, 1}}, {36882, {2000, 12, 29}},
   };
   for (const auto& [offset, date] : cases) EXPECT_EQ(lunar_date_from_offset(offset), date) << offset;
@@ -127,9 +127,40 @@ TEST(LunarDate, LeapMonthDayComesBackInTheOrdinaryMonth) {
   // 1906 has a 30-day leap fourth month after a 29-day fourth month: its 30th
   // day comes back as the first day of the leap month.
   const LunarDayOffset leap_start = *offset_from_lunar_date({1906, 4, 30});
-  EXPECT_EQ(lunar_date_from_offset(leap_start), (LunarDate{1906, 4, 1}));
-  EXPECT_EQ(lunar_date_from_offset(leap_start + 29), (LunarDate{1906, 4, 30}));
+  EXPECT_EQ(lunar_date_from_offset(leap_start), (LunarDate{1906, 4, 1, true}));
+  EXPECT_EQ(lunar_date_from_offset(leap_start + 29), (LunarDate{1906, 4, 30, true}));
   EXPECT_EQ(offset_from_lunar_date({1906, 4, 1}), leap_start - 29);
+}
+
+// A lunar day as -i names it: day 30 of a 29-day month is its last day, and a
+// leap month only where the year has one.
+TEST(LunarDate, OffsetOfALunarDayAndOfALeapMonthDay) {
+  struct Case {
+    LunarDate date;
+    std::optional<SolarDate> day;
+  };
+  const Case cases[] = {
+      {{2025, 6, 1}, SolarDate{2025, 6, 25}},
+      {{2025, 6, 1, true}, SolarDate{2025, 7, 25}},    // the leap sixth month
+      {{2025, 6, 29, true}, SolarDate{2025, 8, 22}},
+      {{2025, 6, 30, true}, SolarDate{2025, 8, 22}},   // 29 days: its last
+      {{2025, 7, 1}, SolarDate{2025, 8, 23}},
+      {{2025, 5, 1, true}, std::nullopt},              // 2025 has no leap fifth month
+      {{2026, 12, 29}, SolarDate{2027, 2, 5}},
+      {{2026, 12, 30}, SolarDate{2027, 2, 5}},         // New Year's Eve, not New Year's Day
+      {{2026, 12, 31}, std::nullopt},
+      {{2026, 12, 0}, std::nullopt},
+      {{2100, 12, 30}, SolarDate{2101, 1, 28}},
+      {{2101, 1, 1}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const std::optional<LunarDayOffset> offset = offset_of_lunar_day(c.date);
+    ASSERT_EQ(offset.has_value(), c.day.has_value()) << c.date.year << "-" << c.date.month << "-" << c.date.day;
+    if (offset) {
+      EXPECT_EQ(solar_date_from_offset(*offset), *c.day) << c.date.year << "-" << c.date.month << "-" << c.date.day;
+      EXPECT_EQ(lunar_date_from_offset(*offset).leap, c.date.leap);
+    }
+  }
 }
 
 }  // namespace

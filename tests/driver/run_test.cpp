@@ -535,3 +535,43 @@ TEST(Run, AnOrdinaryRunSaysWhenLinesReadAsNothing) {
 
 }  // namespace
 }  // namespace lunarcal
+
+namespace lunarcal {
+namespace {
+
+// -i names a day of a leap month with --leap, and day 30 of a 29-day month
+// is its last day; festivals fall on days of the ordinary months only.
+TEST(Run, LeapMonthsAndTheLastDayOfALunarMonth) {
+  struct Case {
+    std::vector<std::string_view> args;
+    int status;
+    std::string out;
+  };
+  const Case cases[] = {
+      {{"-i", "2025", "6", "1"}, 0, "Solar : 06-25-2025;         Lunar : 06-01-2025;   Wednesday\n"},
+      {{"-i", "--leap", "2025", "6", "1"}, 0, "Solar : 07-25-2025;         Lunar : 06-01-2025;   Friday\n"},
+      {{"--leap", "-i", "2025", "6", "30"}, 0, "Solar : 08-22-2025;         Lunar : 06-29-2025;   Friday\n"},
+      {{"-i", "--leap", "2025", "5", "1"}, 1, "Lunar Date out of range.\n"},
+      {{"-i", "2026", "12", "30"}, 0, "Solar : 02-05-2027;         Lunar : 12-29-2026;   Friday\n"},
+      {{"-i", "2026", "12", "31"}, 1, "Lunar Date out of range.\n"},
+  };
+  for (const Case& c : cases) {
+    TempDirectory dir;
+    const RunResult result = run_in(dir, "14 0\n", c.args, TYPICAL_CLOCK);
+    EXPECT_EQ(result.status, c.status) << c.args[1];
+    EXPECT_EQ(result.host.out.substr(0, c.out.size()), c.out) << c.args[1];
+  }
+  TempDirectory dir;
+  const RunResult alone = run_in(dir, "14 0\n", {"--leap", "2025", "6", "1"}, TYPICAL_CLOCK);
+  EXPECT_EQ(alone.status, 2);
+  // The fifth day of the leap fifth month of 2009 is no Duan Wu; that of the
+  // ordinary fifth month is.
+  const std::string duan_wu = "Duan1 Wu3 Festival!!\n";
+  EXPECT_EQ(run_in(dir, "14 0\n", {"2009", "6", "27"}, TYPICAL_CLOCK).host.out.find(duan_wu), std::string::npos);
+  EXPECT_NE(run_in(dir, "14 0\n", {"2009", "5", "28"}, TYPICAL_CLOCK).host.out.find(duan_wu), std::string::npos);
+  EXPECT_EQ(run_in(dir, "14 0\n", {"-i", "--leap", "2009", "5", "5"}, TYPICAL_CLOCK).host.out.find(duan_wu),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace lunarcal
