@@ -74,6 +74,7 @@ for path in single linked; do
     rm -f next-err
     settled "kill $path #$trial" "$other"
   done
+  echo "$KILL_TRIALS random kills of a ${path}-name prune of ${prune_ms} ms"
 done
 
 # 2. SIGKILL while the run is held at each step of the rewrite: strace holds
@@ -258,6 +259,7 @@ while kill -0 "$editor" 2>/dev/null; do
 done
 wait "$editor"
 saves=$(cat saves)
+echo "editor: $saves saves by rename in ${EDITOR_SECONDS} s while $runs runs pruned"
 last="M 1 0 saved line $saves"
 where=$(grep -lxF "$last" calendar .calendar.lunarcal-saved-* 2>/dev/null | head -n 1)
 check "editor: the last of $saves saves is kept ($runs runs)" yes \
