@@ -72,6 +72,18 @@ std::optional<LunarDayOffset> next_lunar_yearly_day(const ReportedDayCalendar& c
   return std::nullopt;
 }
 
+std::optional<LunarDayOffset> next_lunar_leap_yearly_day(const ReportedDayCalendar& calendar, int month, int day) {
+  if (month < 1 || month > 12 || day < 1 || day > 30) return std::nullopt;
+  for (const LunarYearMonths& months : calendar.years) {
+    if (!months.known) break;
+    // The leap month m sits right after the ordinary month m.
+    const int slot = months.leap_month != 0 && month >= months.leap_month ? month : month - 1;
+    const LunarDayOffset offset = day_of_slot(months, slot, day);
+    if (offset >= calendar.offset) return offset;
+  }
+  return std::nullopt;
+}
+
 std::optional<LunarDayOffset> next_lunar_monthly_day(const ReportedDayCalendar& calendar, int day) {
   if (day < 1 || day > 30 || !calendar.years[0].known) return std::nullopt;
   const LunarDayOffset this_month = day_of_slot(calendar.years[0], calendar.slot, day);

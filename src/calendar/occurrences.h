@@ -56,6 +56,10 @@ LunarDayInfo lunar_day_info(const ReportedDayCalendar& calendar);
 // [1, 30], or when the day lies outside the lunar year table.
 std::optional<LunarDayOffset> next_lunar_yearly_day(const ReportedDayCalendar& calendar, int month, int day);
 
+// The same for day `day` of the leap month `month` in years that have one,
+// and of the ordinary month `month` in the others.
+std::optional<LunarDayOffset> next_lunar_leap_yearly_day(const ReportedDayCalendar& calendar, int month, int day);
+
 // The first day on or after the reported day that is day `day` of a lunar
 // month, leap months included; day 30 of a month of 29 days is its last day.
 std::optional<LunarDayOffset> next_lunar_monthly_day(const ReportedDayCalendar& calendar, int day);

@@ -39,6 +39,8 @@ inline constexpr std::string_view HELP_TEXT =
     "the local time to get the Beijing time (0 0 in China), then one record a line:\n"
     "  6 17 3 Mother's birthday     on 17 June, from 3 days before\n"
     "  L8 15 3 Mid-Autumn dinner    on the 15th of the 8th lunar month\n"
+    "  LL6 1 0 Grandpa's birthday   the 1st of the leap 6th month, in a year without\n"
+    "                               one the 1st of the 6th\n"
     "  M 1 2 Pay the rent           on the 1st of every month\n"
     "  LM 1 0 Incense               on the 1st of every lunar month\n"
     "  W 5 0 Put the bins out       every Friday (0 is Sunday, 6 Saturday)\n"

@@ -63,8 +63,17 @@ std::vector<int> record_days(const RecordRead& record, const std::vector<PageDay
       break;
     case RecordKind::monthly: on(record.day); break;
     case RecordKind::weekly:
-      for (int d = 1; d <= count && record.day >= 0; ++d)
-        if (days[d - 1].weekday == record.day % 7) on(d);
+      // Weekdays 0 to 6: any other number falls on no day, as the report reads it.
+      for (int d = 1; d <= count && record.day >= 0 && record.day <= 6; ++d)
+        if (days[d - 1].weekday == record.day) on(d);
+      break;
+    case RecordKind::lunar_leap_yearly:
+      for (int d = 1; d <= count; ++d) {
+        const LunarDayInfo& lunar = days[d - 1].lunar;
+        const bool year_has_it = decode_lunar_year(lunar.year - LUNAR_FIRST_YEAR).leap_month == record.month;
+        if (lunar.month == record.month && lunar.leap_month == year_has_it && falls_on_lunar_day(lunar, record.day))
+          on(d);
+      }
       break;
     case RecordKind::lunar_yearly:
       for (int d = 1; d <= count; ++d) {

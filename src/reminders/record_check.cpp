@@ -148,8 +148,9 @@ class FileCheck {
       day_kind = Day::weekday;
     } else if (key == "LM" || key == "Lm" || key == "lM" || key == "lm") {
       day_kind = Day::lunar;
-    } else if ((first == 'L' || first == 'l') && digits_only(key.substr(1))) {
-      const int lunar_month = number(key.substr(1)).value_or(0);
+    } else if ((first == 'L' || first == 'l') &&
+               (digits_only(key.substr(1)) || (key.size() > 2 && (key[1] == 'L' || key[1] == 'l') && digits_only(key.substr(2))))) {
+      const int lunar_month = number(key.substr(digits_only(key.substr(1)) ? 1 : 2)).value_or(0);
       day_kind = Day::lunar;
       if (lunar_month < 1 || lunar_month > 12) return say("lunar month " + std::to_string(lunar_month) + " is outside 1-12");
     } else if ((first == 'T' || first == 't') && digits_only(key.substr(1))) {

@@ -25,6 +25,11 @@ bool is_letter_and_number(std::string_view word) {
   return true;
 }
 
+// LL6: a day of the leap month 6, or of the ordinary one in a year without it.
+bool is_leap_yearly_key(std::string_view word) {
+  return word.size() >= 3 && (word[1] == 'L' || word[1] == 'l') && is_letter_and_number(word.substr(1));
+}
+
 bool is_lunar_monthly_key(std::string_view word) {
   return word.size() == 2 && (word[1] == 'M' || word[1] == 'm');
 }
@@ -289,6 +294,14 @@ class ReminderReader {
           read_day_and_lead();
           note_record(RecordKind::lunar_monthly, 0, candidate_.day);
           return select_occurrence(calendar_ ? next_lunar_monthly_day(*calendar_, candidate_.day) : std::nullopt);
+        }
+        if (is_leap_yearly_key(word.text)) {
+          found_at(word.start);
+          const int month = decimal_value(word.text.substr(2));
+          read_day_and_lead();
+          note_record(RecordKind::lunar_leap_yearly, month, candidate_.day);
+          return select_occurrence(calendar_ ? next_lunar_leap_yearly_day(*calendar_, month, candidate_.day)
+                                             : std::nullopt);
         }
         if (is_letter_and_number(word.text)) {
           found_at(word.start);

@@ -74,7 +74,9 @@ struct FatalMessage {
 
 // A record that has a day, as read, whether due or not: for a page that
 // marks the days on which records fall.
-enum class RecordKind { dated, one_time, monthly, weekly, lunar_yearly, lunar_monthly, solar_term };
+// lunar_leap_yearly: on a day of the leap month of its number in years that
+// have one, else of the ordinary month.
+enum class RecordKind { dated, one_time, monthly, weekly, lunar_yearly, lunar_leap_yearly, lunar_monthly, solar_term };
 struct RecordRead {
   RecordKind kind = RecordKind::dated;
   int month = 0;  // of a dated, one-time or lunar yearly record; the term of a solar-term record

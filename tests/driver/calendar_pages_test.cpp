@@ -129,7 +129,9 @@ TEST(CalendarPages, EveryRecordKindWithADayIsMarkedOnItsDaysButUrgentOnesAreNot)
       {"M 31 0 a day the month lacks", ""},
       {"M 29 0 monthly", " ! 29   monthly"},
       {"W 3 0 weekly", " ! 2,9,16,23,30  weekly"},
-      {"W 7 0 weekday 7 is Sunday", " ! 6,13,20,27  weekday 7 is Sunday"},
+      {"W 7 0 weekday 7 falls on no day, as the report reads it", ""},
+      {"LL8 15 0 leap 8 in a year without one", " ! 25   leap 8 in a year without one"},
+      {"ll7 30 0 leap, lower case", " ! 10   leap, lower case"},
       {"L8 15 0 Mid-Autumn", " ! 25   Mid-Autumn"},
       {"L7 30 0 lunar 30 in a short month", " ! 10   lunar 30 in a short month"},
       {"LM 1 0 lunar monthly", " ! 11   lunar monthly"},
@@ -297,6 +299,47 @@ TEST(CalendarPages, AFailedIncludeStillShowsThePageAndSaysWhy) {
   EXPECT_EQ(missing.status, 0);
   EXPECT_EQ(missing.host.out.find(" ! "), std::string::npos);
   EXPECT_EQ(missing.host.err, "");
+}
+
+}  // namespace
+}  // namespace lunarcal
+
+namespace lunarcal {
+namespace {
+
+// A record of a day of a leap month: on the page and in the report alike, on
+// the leap month where the year has it, else on the ordinary month.
+TEST(CalendarPages, ALeapMonthRecordOnThePageAndInTheReport) {
+  const LocaleSetting locale("C");
+  struct Case {
+    std::string record;
+    int year, month;
+    std::string legend;  // empty: not marked
+  };
+  const Case cases[] = {
+      {"LL6 1 0 Grandpa", 2025, 7, " ! 25   Grandpa"},   // the leap sixth month of 2025
+      {"LL6 1 0 Grandpa", 2025, 6, ""},                  // not the ordinary one
+      {"LL6 30 0 last day", 2025, 8, " ! 22   last day"},  // 29 days: its last
+      {"LL6 1 0 Grandpa", 2026, 7, " ! 14   Grandpa"},   // 2026 has no leap sixth month
+      {"L6 1 0 ordinary", 2025, 6, " ! 25   ordinary"},
+      {"L6 1 0 ordinary", 2025, 7, ""},
+  };
+  for (const Case& c : cases) {
+    const std::string year = std::to_string(c.year), month = std::to_string(c.month);
+    const PageRun run = run_pages({"--month", year, month}, {{"calendar", "8 0\n" + c.record + "\n"}});
+    if (c.legend.empty())
+      EXPECT_EQ(run.host.out.find("\n !"), std::string::npos) << c.record << " " << month;
+    else
+      EXPECT_NE(run.host.out.find("\n" + c.legend + "\n"), std::string::npos) << c.record << "\n" << run.host.out;
+  }
+  // The report lists it on that day, and within its lead days.
+  const auto listed = [](const std::string& record, std::vector<std::string_view> date) {
+    return run_pages(date, {{"calendar", "8 0\n" + record + "\n"}}).host.out;
+  };
+  EXPECT_NE(listed("LL6 1 0 Grandpa", {"2025", "7", "25"}).find("Jul. 25:  Grandpa"), std::string::npos);
+  EXPECT_NE(listed("LL6 1 3 Grandpa", {"2025", "7", "22"}).find("Jul. 25:  Grandpa"), std::string::npos);
+  EXPECT_EQ(listed("LL6 1 0 Grandpa", {"2025", "6", "25"}).find("Grandpa"), std::string::npos);
+  EXPECT_NE(listed("LL6 1 0 Grandpa", {"2026", "7", "14"}).find("Jul. 14:  Grandpa"), std::string::npos);
 }
 
 }  // namespace

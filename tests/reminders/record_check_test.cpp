@@ -47,6 +47,8 @@ TEST(CheckReminderFile, NamesEveryLineThatReadsAsNoRecordOrAsNotMeant) {
       {"d0 1 0 x", "month 0 is outside 1-12"},
       {"12 28 -3 x", "lead days -3 are negative: the record is never shown"},
       {"L13 1 0 x", "lunar month 13 is outside 1-12"},
+      {"LL13 1 0 x", "lunar month 13 is outside 1-12"},
+      {"LL6 31 0 x", "lunar day 31 is outside 1-30"},
       {"T25 0 x", "solar term 25 is outside 1-24"},
       {"T0 0 x", "solar term 0 is outside 1-24"},
       {"L2 31 0 x", "lunar day 31 is outside 1-30"},
@@ -76,7 +78,7 @@ TEST(CheckReminderFile, NamesEveryLineThatReadsAsNoRecordOrAsNotMeant) {
 TEST(CheckReminderFile, GoodRecordsAndTheFileAroundThem) {
   const std::string good =
       "\xEF\xBB\xBF" "8 0\n- a comment\n\n6 17 3 birthday\n2 29 0 leap day\nL8 15 3 x\nL12 30 0 eve\nM 31 2 x\n"
-      "LM 1 0 x\nW 0 0 x\nW 6 0 x\nT24 2 x\nd12 31 5 x\n*1 1 0 x\nM 1 0 \xE6\x98\xA5\xE8\x8A\x82\n"
+      "LM 1 0 x\nLL6 1 0 leap\nll6 30 0 leap\nW 0 0 x\nW 6 0 x\nT24 2 x\nd12 31 5 x\n*1 1 0 x\nM 1 0 \xE6\x98\xA5\xE8\x8A\x82\n"
       "M 1 0 " + std::string(78, 'x') + "\nM 1 0 " + repeated("\xE6\x98\xA5", 78) + "\nM 1 0 last line without its end";
   EXPECT_EQ(checked({{"calendar", good}}), "");
   // The offsets line: missing, or with more behind it.
