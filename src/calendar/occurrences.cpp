@@ -93,6 +93,21 @@ std::optional<LunarDayOffset> next_lunar_monthly_day(const ReportedDayCalendar& 
   return day_of_slot(calendar.years[1], 0, day);
 }
 
+std::optional<int> days_to_monthly_day(const SolarDate& today, int day) {
+  if (day < 1 || day > 31) return std::nullopt;
+  int year = today.year, month = today.month;
+  if (day >= today.day && day <= month_days(year, month)) return day - today.day;
+  int days = month_days(year, month) - today.day;  // to the end of this month
+  // Of two months in a row, one has 31 days.
+  for (int ahead = 0; ahead < 2; ++ahead) {
+    year += month / 12;
+    month = month % 12 + 1;
+    if (day <= month_days(year, month)) return days + day;
+    days += month_days(year, month);
+  }
+  return std::nullopt;
+}
+
 std::optional<int> days_into_next_month(const ReportedDayCalendar& calendar, int month, int day) {
   const SolarDate& today = calendar.date;
   const int next_month = today.month % 12 + 1;

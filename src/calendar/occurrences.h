@@ -69,6 +69,11 @@ std::optional<LunarDayOffset> next_lunar_monthly_day(const ReportedDayCalendar& 
 // term outside [1, 24] or a year past the table of terms.
 std::optional<LunarDayOffset> next_solar_term_day(const ReportedDayCalendar& calendar, int term);
 
+// Days from `today` to the next day `day` of a month that has that day
+// (today itself counts): a monthly day 31 skips the months of 30 days. Empty
+// for a day outside [1, 31].
+std::optional<int> days_to_monthly_day(const SolarDate& today, int day);
+
 // Days from the reported day to day `day` of `month` when that month is the
 // one after the reported day's (December runs on into January); empty for any
 // other month or a day outside that month.

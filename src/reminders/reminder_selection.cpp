@@ -235,10 +235,17 @@ class ReminderReader {
       mark_needed(lead_from_);
   }
 
-  // Days from the reported day to the monthly record's day in the next month.
-  std::optional<int> monthly_days_to_next_month() const {
-    if (!calendar_ || candidate_.day < 1) return std::nullopt;
-    return month_days(calendar_->date.year, calendar_->date.month) - day_ + candidate_.day;
+  // Selects the record when its next day, `days` ahead, lies within its lead days.
+  void select_within_lead(std::optional<int> days) {
+    if (days && lead_days_ >= 0 && *days <= lead_days_)
+      select();
+    else
+      skip();
+  }
+
+  // Whether the reported month has the record's day: 29 February only in a leap year.
+  bool month_has_day() const {
+    return !calendar_ || candidate_.day <= month_days(calendar_->date.year, calendar_->date.month);
   }
 
   void mark_needed(int index) {
@@ -260,6 +267,10 @@ class ReminderReader {
       }
       read_day_and_lead();
       note_record(RecordKind::dated, month_, candidate_.day);
+      if (!month_has_day()) {
+        skip();
+        return;
+      }
       return select_when_due(day_);
     }
     switch (key) {
@@ -274,7 +285,8 @@ class ReminderReader {
         candidate_.kind_or_month = KIND_MONTHLY;
         read_day_and_lead();
         note_record(RecordKind::monthly, 0, candidate_.day);
-        return select_when_due(day_, monthly_days_to_next_month());
+        if (!calendar_) return select_when_due(day_);
+        return select_within_lead(days_to_monthly_day(calendar_->date, candidate_.day));
       case 'W':
       case 'w': {
         found_at(word.start);
@@ -379,9 +391,12 @@ class ReminderReader {
       // removing the record would take them along.
       if (runs_past_line_end(word.start, input_->pos)) result_.done[static_cast<std::size_t>(index)].needed = true;
       note_record(RecordKind::one_time, month_, candidate_.day);
-      expired = candidate_.day < day_;
+      // 29 February of a common year waits for the next leap year.
+      expired = candidate_.day < day_ && month_has_day();
       if (expired)
         cut = skip();
+      else if (!month_has_day())
+        skip();
       else
         select_when_due(day_);
     }

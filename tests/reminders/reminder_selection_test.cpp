@@ -377,3 +377,64 @@ TEST(SelectReminders, IncludeDepthLimit) {
 
 }  // namespace
 }  // namespace lunarcal
+
+namespace lunarcal {
+namespace {
+
+// Whether the one record of `record` is listed on `date`, and whether a
+// one-time one has expired there.
+struct DayResult {
+  bool listed;
+  bool expired;
+  friend bool operator==(const DayResult&, const DayResult&) = default;
+};
+
+DayResult on_day(const std::string& record, const SolarDate& date) {
+  const ReportDay report{date, static_cast<std::int16_t>(weekday_of(date))};
+  const ReminderSelection s = read_reminder_file("14 0\n" + record + "\n", report, MemoryFileReader{}).selection;
+  return DayResult{!s.list.entries.empty(), !s.done.empty() && s.done[0].expired};
+}
+
+// A monthly record falls only on days its month has, and its lead days count
+// back from that day across the month's end; 29 February is a day of leap
+// years only. The day before, the day itself and the day after, at month and
+// year ends.
+TEST(SelectReminders, DaysAMonthLacksAndTheirLeadDays) {
+  struct Case {
+    std::string record;
+    SolarDate date;
+    DayResult result;
+  };
+  const Case cases[] = {
+      {"M 31 1 x", {2027, 4, 29}, {false, false}},
+      {"M 31 1 x", {2027, 4, 30}, {false, false}},  // April has no 31st
+      {"M 31 1 x", {2027, 5, 30}, {true, false}},
+      {"M 31 1 x", {2027, 5, 31}, {true, false}},
+      {"M 31 0 x", {2027, 6, 1}, {false, false}},
+      {"M 31 31 x", {2027, 4, 30}, {true, false}},   // 31 May is 31 days on
+      {"M 31 30 x", {2027, 4, 30}, {false, false}},
+      {"M 30 2 x", {2027, 2, 27}, {false, false}},   // February has no 30th: the next is 30 March
+      {"M 29 0 x", {2028, 2, 29}, {true, false}},
+      {"M 29 1 x", {2027, 2, 28}, {false, false}},
+      {"M 1 2 x", {2026, 12, 30}, {true, false}},    // across the year's end
+      {"M 1 2 x", {2026, 12, 29}, {false, false}},
+      {"M 1 1 x", {2027, 1, 31}, {true, false}},     // January's length, not February's
+      {"M 1 1 x", {2027, 1, 30}, {false, false}},
+      {"2 29 0 leap day", {2028, 2, 29}, {true, false}},
+      {"2 29 3 leap day", {2027, 2, 27}, {false, false}},  // 2027 has no 29 February
+      {"2 29 3 leap day", {2027, 2, 28}, {false, false}},
+      {"2 29 3 leap day", {2028, 2, 26}, {true, false}},
+      {"2 29 3 leap day", {2028, 2, 25}, {false, false}},
+      {"d2 29 1 once", {2027, 2, 28}, {false, false}},
+      {"d2 29 1 once", {2027, 3, 2}, {false, false}},   // waits for the next leap year
+      {"d2 29 1 once", {2028, 2, 28}, {true, false}},
+      {"d2 29 1 once", {2028, 3, 1}, {false, true}},    // passed in a leap year: expired
+      {"d3 1 1 once", {2027, 2, 28}, {true, false}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(on_day(c.record, c.date), c.result)
+        << c.record << " on " << c.date.year << "-" << c.date.month << "-" << c.date.day;
+}
+
+}  // namespace
+}  // namespace lunarcal
