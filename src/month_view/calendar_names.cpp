@@ -12,47 +12,74 @@ constexpr std::array<std::string_view, 12> ENGLISH_MONTHS{"January", "February",
                                                           "September", "October", "November", "December"};
 constexpr std::array<std::string_view, 7> ENGLISH_WEEKDAYS{"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 constexpr std::array<std::string_view, 7> CHINESE_WEEKDAYS{"周日", "周一", "周二", "周三", "周四", "周五", "周六"};
+constexpr std::array<std::string_view, 7> TRADITIONAL_WEEKDAYS{"週日", "週一", "週二", "週三", "週四", "週五", "週六"};
 
 constexpr std::array<std::string_view, 11> CHINESE_DIGITS{"", "一", "二", "三", "四", "五",
                                                           "六", "七", "八", "九", "十"};
 // The names of the lunar months: 正月 for the first, 冬月 and 腊月 for the last two.
 constexpr std::array<std::string_view, 12> CHINESE_LUNAR_MONTHS{"正月", "二月", "三月", "四月", "五月", "六月",
                                                                 "七月", "八月", "九月", "十月", "冬月", "腊月"};
+constexpr std::array<std::string_view, 12> TRADITIONAL_LUNAR_MONTHS{"正月", "二月", "三月", "四月", "五月", "六月",
+                                                                    "七月", "八月", "九月", "十月", "冬月", "臘月"};
 constexpr std::array<std::string_view, 10> HEAVENLY_STEMS{"甲", "乙", "丙", "丁", "戊", "己", "庚", "辛", "壬", "癸"};
 constexpr std::array<std::string_view, 12> EARTHLY_BRANCHES{"子", "丑", "寅", "卯", "辰", "巳",
                                                             "午", "未", "申", "酉", "戌", "亥"};
 
-struct SolarTermNames {
+// A name in English, simplified and traditional Chinese.
+struct Names {
   std::string_view english;
   std::string_view chinese;
+  std::string_view traditional;
 };
 
-constexpr std::array<SolarTermNames, 24> SOLAR_TERM_NAMES{{
-    {"Minor Cold", "小寒"},      {"Major Cold", "大寒"},       {"Start of Spring", "立春"},
-    {"Rain Water", "雨水"},      {"Awakening of Insects", "惊蛰"}, {"Spring Equinox", "春分"},
-    {"Clear and Bright", "清明"}, {"Grain Rain", "谷雨"},       {"Start of Summer", "立夏"},
-    {"Grain Full", "小满"},      {"Grain in Ear", "芒种"},     {"Summer Solstice", "夏至"},
-    {"Minor Heat", "小暑"},      {"Major Heat", "大暑"},       {"Start of Autumn", "立秋"},
-    {"End of Heat", "处暑"},     {"White Dew", "白露"},        {"Autumn Equinox", "秋分"},
-    {"Cold Dew", "寒露"},        {"Frost Descent", "霜降"},    {"Start of Winter", "立冬"},
-    {"Minor Snow", "小雪"},      {"Major Snow", "大雪"},       {"Winter Solstice", "冬至"},
+std::string_view in_language(PageLanguage language, const Names& names) {
+  switch (language) {
+    case PageLanguage::english: return names.english;
+    case PageLanguage::chinese: return names.chinese;
+    case PageLanguage::traditional_chinese: return names.traditional;
+  }
+  return names.english;
+}
+
+constexpr std::array<Names, 24> SOLAR_TERM_NAMES{{
+    {"Minor Cold", "小寒", "小寒"},           {"Major Cold", "大寒", "大寒"},
+    {"Start of Spring", "立春", "立春"},      {"Rain Water", "雨水", "雨水"},
+    {"Awakening of Insects", "惊蛰", "驚蟄"}, {"Spring Equinox", "春分", "春分"},
+    {"Clear and Bright", "清明", "清明"},     {"Grain Rain", "谷雨", "穀雨"},
+    {"Start of Summer", "立夏", "立夏"},      {"Grain Full", "小满", "小滿"},
+    {"Grain in Ear", "芒种", "芒種"},         {"Summer Solstice", "夏至", "夏至"},
+    {"Minor Heat", "小暑", "小暑"},           {"Major Heat", "大暑", "大暑"},
+    {"Start of Autumn", "立秋", "立秋"},      {"End of Heat", "处暑", "處暑"},
+    {"White Dew", "白露", "白露"},            {"Autumn Equinox", "秋分", "秋分"},
+    {"Cold Dew", "寒露", "寒露"},             {"Frost Descent", "霜降", "霜降"},
+    {"Start of Winter", "立冬", "立冬"},      {"Minor Snow", "小雪", "小雪"},
+    {"Major Snow", "大雪", "大雪"},           {"Winter Solstice", "冬至", "冬至"},
 }};
 
 struct FestivalNames {
   int lunar_month;
   int lunar_day;
-  std::string_view english;
-  std::string_view chinese;
+  Names names;
 };
 
-// The five festivals that runs announce, by their banner names.
-constexpr std::array<FestivalNames, 5> FESTIVAL_NAMES{{
-    {1, 1, "Chinese New Year's Day", "春节"},
-    {1, 15, "Chinese Lantern Festival", "元宵节"},
-    {5, 5, "Duan1 Wu3 Festival", "端午节"},
-    {6, 1, "Liu4 Yue1 Chu2 Yi1", "六月初一"},
-    {8, 15, "Mid-Autumn Festival", "中秋节"},
+// The festivals a page marks: the five that runs announce, and the other
+// traditional days, by the names a reader knows.
+constexpr std::array<FestivalNames, 10> FESTIVAL_NAMES{{
+    {1, 1, {"Chinese New Year's Day", "春节", "春節"}},
+    {1, 15, {"Chinese Lantern Festival", "元宵节", "元宵節"}},
+    {5, 5, {"Dragon Boat Festival", "端午节", "端午節"}},
+    {6, 1, {"Liu4 Yue1 Chu2 Yi1", "六月初一", "六月初一"}},
+    {7, 7, {"Double Seventh Festival", "七夕", "七夕"}},
+    {7, 15, {"Ghost Festival", "中元节", "中元節"}},
+    {8, 15, {"Mid-Autumn Festival", "中秋节", "中秋節"}},
+    {9, 9, {"Double Ninth Festival", "重阳节", "重陽節"}},
+    {12, 8, {"Laba Festival", "腊八节", "臘八節"}},
+    {12, 23, {"Little New Year", "小年", "小年"}},
 }};
+
+constexpr Names NEW_YEARS_EVE{"New Year's Eve", "除夕", "除夕"};
+
+bool chinese(PageLanguage language) { return language != PageLanguage::english; }
 
 // 初一 ... 初十, 十一 ... 二十, 廿一 ... 廿九, 三十.
 std::string chinese_lunar_day(int day) {
@@ -72,13 +99,13 @@ std::string stem_and_branch(int year) {
 }  // namespace
 
 std::string month_title(PageLanguage language, int year, int month) {
-  if (language == PageLanguage::chinese) return format_text("%d年%d月", year, month);
+  if (chinese(language)) return format_text("%d年%d月", year, month);
   return std::string(ENGLISH_MONTHS[month - 1]) + " " + std::to_string(year);
 }
 
 std::string lunar_years_title(PageLanguage language, int first_year, int last_year) {
-  if (language == PageLanguage::chinese) {
-    std::string title = "农历" + stem_and_branch(first_year) + "年";
+  if (chinese(language)) {
+    std::string title = std::string(language == PageLanguage::chinese ? "农历" : "農曆") + stem_and_branch(first_year) + "年";
     if (last_year != first_year) title += "至" + stem_and_branch(last_year) + "年";
     return title;
   }
@@ -87,30 +114,35 @@ std::string lunar_years_title(PageLanguage language, int first_year, int last_ye
 }
 
 std::string_view weekday_heading(PageLanguage language, int weekday) {
-  return language == PageLanguage::chinese ? CHINESE_WEEKDAYS[weekday] : ENGLISH_WEEKDAYS[weekday];
+  switch (language) {
+    case PageLanguage::english: return ENGLISH_WEEKDAYS[weekday];
+    case PageLanguage::chinese: return CHINESE_WEEKDAYS[weekday];
+    case PageLanguage::traditional_chinese: return TRADITIONAL_WEEKDAYS[weekday];
+  }
+  return ENGLISH_WEEKDAYS[weekday];
 }
 
 std::string lunar_day_label(PageLanguage language, int month, int day, bool leap_month) {
-  if (language == PageLanguage::chinese) {
+  if (chinese(language)) {
     if (day != 1) return chinese_lunar_day(day);
-    return (leap_month ? "闰" : "") + std::string(CHINESE_LUNAR_MONTHS[month - 1]);
+    const bool simplified = language == PageLanguage::chinese;
+    return (leap_month ? (simplified ? "闰" : "閏") : "") +
+           std::string(simplified ? CHINESE_LUNAR_MONTHS[month - 1] : TRADITIONAL_LUNAR_MONTHS[month - 1]);
   }
   if (day != 1) return format_text("%2d", day);
   return (leap_month ? "Leap " : "Month ") + std::to_string(month);
 }
 
 std::string_view festival_name(PageLanguage language, int lunar_month, int lunar_day, int month_length) {
-  if (lunar_month == 12 && lunar_day == month_length)
-    return language == PageLanguage::chinese ? "除夕" : "New Year's Eve";
+  if (lunar_month == 12 && lunar_day == month_length) return in_language(language, NEW_YEARS_EVE);
   for (const FestivalNames& festival : FESTIVAL_NAMES)
     if (festival.lunar_month == lunar_month && festival.lunar_day == lunar_day)
-      return language == PageLanguage::chinese ? festival.chinese : festival.english;
+      return in_language(language, festival.names);
   return {};
 }
 
 std::string_view solar_term_name(PageLanguage language, int term) {
-  const SolarTermNames& names = SOLAR_TERM_NAMES[term - 1];
-  return language == PageLanguage::chinese ? names.chinese : names.english;
+  return in_language(language, SOLAR_TERM_NAMES[term - 1]);
 }
 
 }  // namespace lunarcal

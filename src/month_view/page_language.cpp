@@ -7,7 +7,11 @@ namespace lunarcal {
 PageLanguage page_language(const char* lc_all, const char* lc_messages, const char* lang) {
   for (const char* setting : {lc_all, lc_messages, lang}) {
     if (setting == nullptr || *setting == '\0') continue;
-    return std::string_view(setting).starts_with("zh") ? PageLanguage::chinese : PageLanguage::english;
+    const std::string_view locale = setting;
+    if (!locale.starts_with("zh")) return PageLanguage::english;
+    for (const std::string_view traditional : {"zh_TW", "zh_HK", "zh_MO", "zh_Hant"})
+      if (locale.starts_with(traditional)) return PageLanguage::traditional_chinese;
+    return PageLanguage::chinese;
   }
   return PageLanguage::english;
 }

@@ -69,7 +69,7 @@ PageRun run_pages(const std::vector<std::string_view>& args, const std::map<std:
   return run;
 }
 
-TEST(CalendarPages, WholePagesAgreeWithTheGoldenFilesInBothLanguages) {
+TEST(CalendarPages, WholePagesAgreeWithTheGoldenFilesInEveryLanguage) {
   const std::map<std::string, std::string> files{{"calendar", golden("calendar")}};
   struct Case {
     const char* year;
@@ -80,7 +80,9 @@ TEST(CalendarPages, WholePagesAgreeWithTheGoldenFilesInBothLanguages) {
   const Case cases[] = {
       {"2026", "9", "C", "2026-09.en.txt"},          {"2026", "9", "zh_CN.UTF-8", "2026-09.zh.txt"},
       {"2027", "2", "en_GB.UTF-8", "2027-02.en.txt"}, {"2027", "2", "zh_CN.UTF-8", "2027-02.zh.txt"},
-      {"2028", "6", nullptr, "2028-06.en.txt"},       {"2028", "6", "zh_TW.UTF-8", "2028-06.zh.txt"},
+      // 2028 has a leap fifth month, from 23 June.
+      {"2028", "6", nullptr, "2028-06.en.txt"},       {"2028", "6", "zh_CN.UTF-8", "2028-06.zh.txt"},
+      {"2028", "6", "zh_TW.UTF-8", "2028-06.zh_TW.txt"}, {"2028", "6", "zh_HK.UTF-8", "2028-06.zh_TW.txt"},
       {"2026", "12", "C", "2026-12.en.txt"},         {"2026", "12", "zh_CN.UTF-8", "2026-12.zh.txt"},
   };
   for (const Case& c : cases) {

@@ -18,9 +18,11 @@ TEST(PageLanguage, ChineseWhereTheFirstSetLocaleVariableBeginsWithZh) {
   const Case cases[] = {
       {nullptr, nullptr, nullptr, PageLanguage::english},
       {nullptr, nullptr, "zh_CN.UTF-8", PageLanguage::chinese},
-      {"", "", "zh_TW.UTF-8", PageLanguage::chinese},     // empty ones do not count
+      {"", "", "zh_TW.UTF-8", PageLanguage::traditional_chinese},     // empty ones do not count
       {"C", nullptr, "zh_CN.UTF-8", PageLanguage::english},  // LC_ALL wins
-      {nullptr, "zh_HK", "en_GB.UTF-8", PageLanguage::chinese},
+      {nullptr, "zh_HK", "en_GB.UTF-8", PageLanguage::traditional_chinese},
+      {nullptr, nullptr, "zh_MO.UTF-8", PageLanguage::traditional_chinese},
+      {nullptr, nullptr, "zh_SG.UTF-8", PageLanguage::chinese},
       {"en_US.UTF-8", "zh_CN", "zh_CN", PageLanguage::english},
       {nullptr, nullptr, "ZH_CN", PageLanguage::english},
       {nullptr, nullptr, "C.UTF-8", PageLanguage::english},
@@ -56,22 +58,40 @@ TEST(CalendarNames, FestivalsIncludingNewYearsEveOnTheLastDayOfEitherLength) {
     int month, day, month_length;
     const char* english;
     const char* chinese;
+    const char* traditional;
   };
   const Case cases[] = {
-      {1, 1, 30, "Chinese New Year's Day", "春节"},
-      {1, 15, 29, "Chinese Lantern Festival", "元宵节"},
-      {5, 5, 30, "Duan1 Wu3 Festival", "端午节"},
-      {8, 15, 30, "Mid-Autumn Festival", "中秋节"},
-      {12, 29, 29, "New Year's Eve", "除夕"},
-      {12, 30, 30, "New Year's Eve", "除夕"},
-      {12, 29, 30, "", ""},  // not the last day
-      {11, 30, 30, "", ""},
-      {8, 16, 30, "", ""},
+      {1, 1, 30, "Chinese New Year's Day", "春节", "春節"},
+      {1, 15, 29, "Chinese Lantern Festival", "元宵节", "元宵節"},
+      {5, 5, 30, "Dragon Boat Festival", "端午节", "端午節"},
+      {6, 1, 29, "Liu4 Yue1 Chu2 Yi1", "六月初一", "六月初一"},
+      {7, 7, 30, "Double Seventh Festival", "七夕", "七夕"},
+      {7, 15, 29, "Ghost Festival", "中元节", "中元節"},
+      {8, 15, 30, "Mid-Autumn Festival", "中秋节", "中秋節"},
+      {9, 9, 30, "Double Ninth Festival", "重阳节", "重陽節"},
+      {12, 8, 29, "Laba Festival", "腊八节", "臘八節"},
+      {12, 23, 30, "Little New Year", "小年", "小年"},
+      {12, 29, 29, "New Year's Eve", "除夕", "除夕"},
+      {12, 30, 30, "New Year's Eve", "除夕", "除夕"},
+      {12, 29, 30, "", "", ""},  // not the last day
+      {11, 30, 30, "", "", ""},
+      {8, 16, 30, "", "", ""},
+      {7, 8, 30, "", "", ""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(festival_name(PageLanguage::english, c.month, c.day, c.month_length), c.english) << c.month << "/" << c.day;
     EXPECT_EQ(festival_name(PageLanguage::chinese, c.month, c.day, c.month_length), c.chinese) << c.month << "/" << c.day;
+    EXPECT_EQ(festival_name(PageLanguage::traditional_chinese, c.month, c.day, c.month_length), c.traditional)
+        << c.month << "/" << c.day;
   }
+  // Solar terms in both sets of characters: term 8 is 谷雨, 穀雨.
+  EXPECT_EQ(solar_term_name(PageLanguage::chinese, 8), "谷雨");
+  EXPECT_EQ(solar_term_name(PageLanguage::traditional_chinese, 8), "穀雨");
+  EXPECT_EQ(solar_term_name(PageLanguage::traditional_chinese, 3), "立春");
+  EXPECT_EQ(lunar_years_title(PageLanguage::traditional_chinese, 2026, 2027), "農曆丙午年至丁未年");
+  EXPECT_EQ(lunar_day_label(PageLanguage::traditional_chinese, 12, 1, false), "臘月");
+  EXPECT_EQ(lunar_day_label(PageLanguage::traditional_chinese, 5, 1, true), "閏五月");
+  EXPECT_EQ(weekday_heading(PageLanguage::traditional_chinese, 0), "週日");
 }
 
 TEST(CalendarNames, TitlesAndTheFirstAndLastSolarTerms) {
