@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "driver/run.h"
 #include "reminders/file_contents.h"
 #include "support/memory_file_reader.h"
+#include "support/reminder_reading.h"
 #include "support/recording_host.h"
 #include "support/temp_directory.h"
 
@@ -342,6 +344,56 @@ TEST(CalendarPages, ALeapMonthRecordOnThePageAndInTheReport) {
   EXPECT_NE(listed("LL6 1 3 Grandpa", {"2025", "7", "22"}).find("Jul. 25:  Grandpa"), std::string::npos);
   EXPECT_EQ(listed("LL6 1 0 Grandpa", {"2025", "6", "25"}).find("Grandpa"), std::string::npos);
   EXPECT_NE(listed("LL6 1 0 Grandpa", {"2026", "7", "14"}).find("Jul. 14:  Grandpa"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace lunarcal
+
+namespace lunarcal {
+namespace {
+
+// The days of the month that the page's legend gives the one reminder of
+// `calendar`.
+std::set<int> marked_days(const std::string& calendar, int year, int month) {
+  const std::string y = std::to_string(year), m = std::to_string(month);
+  const PageRun run = run_pages({"--month", y, m}, {{"calendar", calendar}});
+  std::set<int> days;
+  std::istringstream lines(run.host.out);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind(" ! ", 0) != 0) continue;
+    std::istringstream numbers(line.substr(3, line.find(' ', 3) - 3));
+    for (std::string day; std::getline(numbers, day, ',');) days.insert(std::stoi(day));
+  }
+  return days;
+}
+
+// The page and the report agree on every record: over every day of ten
+// years, 2023 and 2025 with their leap months among them, a day is marked on
+// the page exactly when a run on that day lists the record with lead 0.
+TEST(CalendarPages, ThePageMarksADayExactlyWhenTheReportListsTheRecord) {
+  const LocaleSetting locale("C");
+  const std::string records[] = {
+      "1 1 0 dated",   "2 29 0 leap day",  "6 31 0 no such day", "d2 29 0 once",  "d12 31 0 once",
+      "M 1 0 monthly", "M 31 0 monthly",   "M 29 0 monthly",     "W 0 0 weekly",  "W 6 0 weekly",
+      "W 7 0 weekly",  "L1 1 0 lunar",     "L12 30 0 eve",       "L2 30 0 lunar", "LL2 1 0 leap",
+      "LL6 30 0 leap", "LM 30 0 monthly",  "LM 1 0 monthly",     "T1 0 term",     "T24 0 term",
+  };
+  for (const std::string& record : records) {
+    const std::string calendar = "8 0\n" + record + "\n";
+    for (int year = 2020; year <= 2029; ++year) {
+      for (int month = 1; month <= 12; ++month) {
+        const std::set<int> marked = marked_days(calendar, year, month);
+        for (int day = 1; day <= month_days(year, month); ++day) {
+          const SolarDate date{static_cast<std::int16_t>(year), static_cast<std::int16_t>(month),
+                               static_cast<std::int16_t>(day)};
+          const ReminderFileReading reading = read_reminder_file(
+              calendar, ReportDay{date, static_cast<std::int16_t>(weekday_of(date))}, MemoryFileReader{});
+          const bool listed = !reading.selection.list.entries.empty();
+          ASSERT_EQ(listed, marked.count(day) == 1) << record << " on " << year << "-" << month << "-" << day;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
