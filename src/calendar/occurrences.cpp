@@ -93,6 +93,19 @@ std::optional<LunarDayOffset> next_lunar_monthly_day(const ReportedDayCalendar& 
   return day_of_slot(calendar.years[1], 0, day);
 }
 
+std::optional<int> days_to_dated_day(const ReportedDayCalendar& calendar, int month, int day) {
+  if (month < 1 || month > 12 || day < 1) return std::nullopt;
+  const int year = calendar.date.year;
+  if (day <= month_days(year, month)) {
+    const LunarDayOffset then = calendar.month_starts[0][month - 1] + (day - 1);
+    if (then >= calendar.offset) return then - calendar.offset;
+  }
+  if (day > month_days(year + 1, month)) return std::nullopt;
+  LunarDayOffset next_year = calendar.month_starts[0][11] + 31;  // 1 January of the next year
+  for (int m = 1; m < month; ++m) next_year += month_days(year + 1, m);
+  return next_year + (day - 1) - calendar.offset;
+}
+
 std::optional<int> days_to_monthly_day(const SolarDate& today, int day) {
   if (day < 1 || day > 31) return std::nullopt;
   int year = today.year, month = today.month;

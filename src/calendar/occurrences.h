@@ -69,6 +69,11 @@ std::optional<LunarDayOffset> next_lunar_monthly_day(const ReportedDayCalendar& 
 // term outside [1, 24] or a year past the table of terms.
 std::optional<LunarDayOffset> next_solar_term_day(const ReportedDayCalendar& calendar, int term);
 
+// Days from the reported day to the next `day` of `month` (today itself
+// counts), this year or the next: 29 February only in a leap year. Empty
+// for a month outside [1, 12] or a day its month never has in those years.
+std::optional<int> days_to_dated_day(const ReportedDayCalendar& calendar, int month, int day);
+
 // Days from `today` to the next day `day` of a month that has that day
 // (today itself counts): a monthly day 31 skips the months of 30 days. Empty
 // for a day outside [1, 31].

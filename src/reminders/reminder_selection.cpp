@@ -67,8 +67,6 @@ class ReminderReader {
     chain_.push_back(reminder_file.identity);
     if (has_day_number(day.date)) {
       calendar_ = reported_day_calendar(day.date);
-      expirable_months_ = months_within_expiry(*calendar_);
-      next_month_ = calendar_->date.month % 12 + 1;
     }
   }
 
@@ -158,35 +156,16 @@ class ReminderReader {
     result_.list.entries.push_back(std::move(entry));
   }
 
-  // Whether a record of `month`, not the reported one, can fall due across
-  // the month's end (the next month) or, one-time, have expired (a month
-  // with a day 1 to 31 days back). Records of the other months are skipped
-  // without reading their numbers.
-  bool may_fall_due_or_expire(int month, bool one_time) const {
-    if (month == next_month_) return true;
-    return one_time && month >= 1 && month <= 12 && expirable_months_[static_cast<std::size_t>(month - 1)];
-  }
-
-  // The months with a day from 1 to MAX_DAYS_EXPIRED days before the reported one.
-  static std::array<bool, 12> months_within_expiry(const ReportedDayCalendar& calendar) {
-    std::array<bool, 12> months{};
-    for (int month = 1; month <= 12; ++month)
-      for (int day = 1; day <= 31 && !months[static_cast<std::size_t>(month - 1)]; ++day) {
-        const std::optional<int> days = days_since(calendar, month, day);
-        months[static_cast<std::size_t>(month - 1)] = days && *days >= 1 && *days <= MAX_DAYS_EXPIRED;
-      }
-    return months;
-  }
-
-  // A dated or one-time record of the month after the reported one, due
-  // within its lead days across the month's end. Without lead days of its
-  // own it takes those in force, as any record does.
-  bool due_next_month(const PieceNumbers& numbers, int month) {
+  // A dated or one-time record of another month than the reported one, due
+  // within its lead days, across any number of month and year ends. Without
+  // lead days of its own it takes those in force, as any record does.
+  bool due_in_another_month(const PieceNumbers& numbers, int month) {
     if (!calendar_ || !numbers.day) return false;
-    const std::optional<int> days = days_into_next_month(*calendar_, month, *numbers.day);
+    const std::optional<int> days = days_to_dated_day(*calendar_, month, *numbers.day);
     if (!days) return false;
     if (!numbers.lead_days) mark_needed(lead_from_);
-    return *days <= numbers.lead_days.value_or(lead_days_);
+    const int lead = numbers.lead_days.value_or(lead_days_);
+    return lead >= 0 && *days <= lead;
   }
 
   // Selects a record whose next day is `occurrence`, labelled with its
@@ -260,9 +239,9 @@ class ReminderReader {
       if (candidate_.kind_or_month != month_) {
         LinePiece piece;
         skip(piece);
-        if (!may_fall_due_or_expire(candidate_.kind_or_month, false)) return;
         const PieceNumbers numbers = numbers_in_piece(piece.body);
-        if (due_next_month(numbers, candidate_.kind_or_month)) select_from_piece(piece, numbers, candidate_.kind_or_month);
+        if (due_in_another_month(numbers, candidate_.kind_or_month))
+          select_from_piece(piece, numbers, candidate_.kind_or_month);
         return;
       }
       read_day_and_lead();
@@ -271,7 +250,8 @@ class ReminderReader {
         skip();
         return;
       }
-      return select_when_due(day_);
+      if (!calendar_) return select_when_due(day_);
+      return select_within_lead(days_to_dated_day(*calendar_, month_, candidate_.day));
     }
     switch (key) {
       case '*':
@@ -376,15 +356,13 @@ class ReminderReader {
       LinePiece piece;
       const bool piece_cut = skip(piece);
       const int month = candidate_.kind_or_month;
-      const PieceNumbers numbers =
-          may_fall_due_or_expire(month, true) ? numbers_in_piece(piece.body) : PieceNumbers{};
-      if (due_next_month(numbers, month)) {
-        select_from_piece(piece, numbers, month);
-      } else if (calendar_ && numbers.day) {
+      const PieceNumbers numbers = numbers_in_piece(piece.body);
+      if (calendar_ && numbers.day) {
         const std::optional<int> days = days_since(*calendar_, month, *numbers.day);
         expired = days && *days >= 1 && *days <= MAX_DAYS_EXPIRED;
         cut = expired && piece_cut;
       }
+      if (!expired && due_in_another_month(numbers, month)) select_from_piece(piece, numbers, month);
     } else {
       read_day_and_lead(index);
       // Numbers taken from the lines below belong to those lines too:
@@ -500,8 +478,6 @@ class ReminderReader {
   const std::int16_t day_;
   const std::int16_t weekday_;
   std::optional<ReportedDayCalendar> calendar_;  // of the reported day, when it has one
-  std::array<bool, 12> expirable_months_{};      // months_within_expiry() of calendar_
-  int next_month_ = -1;                          // of calendar_, when there is one
   ReminderEntry candidate_;
   std::int16_t lead_days_ = 0;
   // The one-time records whose day and lead days are in force, if those

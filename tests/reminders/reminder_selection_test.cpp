@@ -175,7 +175,15 @@ TEST(SelectReminders, LeadDaysCrossTheEndsOfMonthsAndWeeks) {
       {"Sunday from Saturday", "W 0 2 Church\n", {2026, 12, 26}, {{KIND_WEEKLY, 0, " Church\n"}}},
       {"Sunday, too early on Thursday", "W 0 2 Church\n", {2026, 12, 24}, {}},
       {"weekday 8 keeps its meaning", "W 8 3 x\n", {2026, 12, 24}, {}},
-      {"two months ahead is not due", "2 1 60 x\n", {2026, 12, 29}, {}},
+      // Lead days count back exactly, across any number of month and year ends.
+      {"two months ahead, within the lead", "2 1 60 x\n", {2026, 12, 29}, {{2, 1, " x\n"}}},
+      {"two months ahead, beyond the lead", "2 1 33 x\n", {2026, 12, 29}, {}},
+      {"40 days before 1 August", "8 1 40 x\n", {2026, 6, 22}, {{8, 1, " x\n"}}},
+      {"41 days before 1 August", "8 1 40 x\n", {2026, 6, 21}, {}},
+      {"next year's day within a long lead", "6 10 360 x\n", {2026, 6, 15}, {{6, 10, " x\n"}}},
+      {"next year's day beyond it", "6 10 359 x\n", {2026, 6, 15}, {}},
+      {"a one-time record months ahead", "d9 1 90 x\n", {2026, 6, 15}, {{9, 1, " x\n"}}},
+      {"a lead of 366 reaches the same day next year", "6 14 366 x\n", {2027, 6, 15}, {{6, 14, " x\n"}}},
       // Records of the next month take nothing from the file that the old rules did not.
       {"a next month's record without numbers", "M 1 4 a\n1\n12 31 b\n", {2026, 12, 29},
        {{KIND_MONTHLY, 1, " a\n"}, {12, 31, "b\n"}}},
