@@ -398,3 +398,26 @@ TEST(CalendarPages, ThePageMarksADayExactlyWhenTheReportListsTheRecord) {
 
 }  // namespace
 }  // namespace lunarcal
+
+namespace lunarcal {
+namespace {
+
+// --monday holds for every page of a year, before or behind the year.
+TEST(CalendarPages, AYearOfPagesFromMonday) {
+  const LocaleSetting locale("C");
+  const std::string monday_first = "  Mon        Tue        Wed        Thu        Fri        Sat        Sun\n";
+  for (const std::vector<std::string_view>& args : {std::vector<std::string_view>{"--year", "2027", "--monday"},
+                                                    std::vector<std::string_view>{"--monday", "--year", "2027"}}) {
+    const PageRun run = run_pages(args, {});
+    ASSERT_EQ(run.status, 0);
+    int headings = 0;
+    for (std::size_t at = run.host.out.find(monday_first); at != std::string::npos;
+         at = run.host.out.find(monday_first, at + 1))
+      ++headings;
+    EXPECT_EQ(headings, 12) << args[0];
+    EXPECT_EQ(run.host.out.find("  Sun        Mon"), std::string::npos) << args[0];
+  }
+}
+
+}  // namespace
+}  // namespace lunarcal

@@ -4,6 +4,8 @@ set -u
 LUNARCAL=${1:?usage: $0 path/to/lunarcal}
 LUNARCAL=$(readlink -f "$LUNARCAL")
 export TZ=UTC
+# The locale is each test's own: what the caller has set does not count.
+unset LC_ALL LC_MESSAGES LANGUAGE LANG
 # faketime preloads itself ahead of the sanitizer runtime of a sanitized build.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
 failures=0
