@@ -105,6 +105,7 @@ std::size_t parse_option(const std::vector<std::string_view>& args, std::size_t 
   bool* const flag = word == "--help"      ? &line.help
                      : word == "--version" ? &line.version
                      : word == "--text"    ? &line.plain_text
+                     : word == "--quiet"   ? &line.quiet
                      : word == "--monday"  ? &line.monday_first
                      : word == "--check"   ? &line.check
                      : word == "--leap"    ? &line.leap_month

@@ -30,6 +30,9 @@ struct CommandLine {
   bool help = false;                          // --help
   bool version = false;                       // --version
   bool plain_text = false;                    // --text
+  // --quiet: plain text with the due reminders and the day's festival or
+  // memorial lines only; nothing at all when there are none.
+  bool quiet = false;
   bool check = false;                         // --check: the problems of the reminder file
   bool leap_month = false;                    // --leap: the lunar date of -i is in a leap month
   std::optional<std::string> reminder_file;   // --file PATH

@@ -29,6 +29,8 @@ inline constexpr std::string_view HELP_TEXT =
     "Options (before the date):\n"
     "  --file PATH    read the reminder file PATH instead of ./calendar\n"
     "  --text         plain text even on a terminal: no box, never a key wait\n"
+    "  --quiet        for cron: only the due reminders and the day's festival or\n"
+    "                 memorial lines; nothing at all when there are none\n"
     "  --check        name each line of the reminder file and its includes that\n"
     "                 reads as no record or not as meant; status 1 if there is one\n"
     "  --monday       calendar pages start the week on Monday\n"

@@ -43,8 +43,9 @@ int main(int argc, char** argv) {
   std::unique_ptr<lunarcal::TerminalHost> terminal;
   std::unique_ptr<lunarcal::StreamHost> stream;
   lunarcal::ConsoleHost* host = nullptr;
-  // --text keeps the screen out of the run even on a terminal.
-  if (!lunarcal::parse_command_line(args).plain_text && lunarcal::TerminalHost::usable()) {
+  // --text and --quiet keep the screen out of the run even on a terminal.
+  const lunarcal::CommandLine command_line = lunarcal::parse_command_line(args);
+  if (!command_line.plain_text && !command_line.quiet && lunarcal::TerminalHost::usable()) {
     terminal = std::make_unique<lunarcal::TerminalHost>(lunarcal::TerminalHost::colour_mode_of_environment());
     host = terminal.get();
   } else {

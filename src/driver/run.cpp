@@ -143,7 +143,7 @@ int run_lunarcal(const std::vector<std::string_view>& args, const ClockReading& 
     reminder_file = open_reminder_file(file, settings);
   }
   if (!reminder_file) {
-    print_plain(console, MISSING_FILE_HELP);
+    if (!command_line.quiet) print_plain(console, MISSING_FILE_HELP);
     take_offsets_from_time_zone(now, settings);
   }
 
@@ -216,8 +216,10 @@ int run_lunarcal(const std::vector<std::string_view>& args, const ClockReading& 
     }
   }
 
-  print_stdout(console, date_line(date, *summary));
-  print_stdout(console, time_line(local_hour, now.time, beijing_minute, *summary, settings.summer_time != 0));
+  if (!command_line.quiet) {
+    print_stdout(console, date_line(date, *summary));
+    print_stdout(console, time_line(local_hour, now.time, beijing_minute, *summary, settings.summer_time != 0));
+  }
 
   // The festivals fall on days of the ordinary months, never of a leap month.
   const int festival_month = summary->lunar_date.leap ? 0 : summary->lunar_date.month;

@@ -575,3 +575,39 @@ TEST(Run, LeapMonthsAndTheLastDayOfALunarMonth) {
 
 }  // namespace
 }  // namespace lunarcal
+
+namespace lunarcal {
+namespace {
+
+// --quiet, for cron: the due reminders and the day's festival or memorial
+// lines, nothing at all when there are none; it prunes as a run of today.
+TEST(Run, QuietSaysOnlyWhatIsDue) {
+  struct Case {
+    std::optional<std::string> calendar;
+    ClockReading clock;
+    std::string out;
+  };
+  const ClockReading memorial_day{{1995, 6, 4}, {8, 0, 0, 0}};
+  const Case cases[] = {
+      {"14 0\nM 15 0 Rent\n", TYPICAL_CLOCK, "Today is Jun. 15\nIt is 15th. Rent\n"},
+      {"14 0\nM 16 0 Rent\n", TYPICAL_CLOCK, ""},
+      {std::nullopt, TYPICAL_CLOCK, ""},
+      {"14 0\n", memorial_day,
+       "Let's mourn our brothers and sisters for a second.\nDo you remember the black day and the red square?!\n"},
+  };
+  for (const Case& c : cases) {
+    TempDirectory dir;
+    const RunResult result = run_in(dir, c.calendar, {"--quiet"}, c.clock);
+    EXPECT_EQ(result.status, 0) << c.out;
+    EXPECT_EQ(result.host.out, c.out);
+    EXPECT_EQ(result.host.err, "");
+  }
+  TempDirectory dir;
+  const RunResult pruned = run_in(dir, "14 0\nd6 1 0 gone\n", {"--quiet"}, TYPICAL_CLOCK);
+  EXPECT_EQ(pruned.host.out, "");
+  EXPECT_EQ(pruned.host.err, PRUNED_ONE);
+  EXPECT_EQ(read_file("calendar"), "14 0\n");
+}
+
+}  // namespace
+}  // namespace lunarcal

@@ -68,6 +68,16 @@ check "usage: lines on stderr" "usage: lunarcal [--text] [--file PATH] [-w] [-i]
        lunarcal --month [--monday] [year month] | --year [year]" "$(cat err)"
 check "usage: nothing on stdout" "" "$(cat out)"
 
+# --quiet from a cron-like run: nothing on a day with nothing due, the due
+# reminders on a day with some.
+new_scratch quiet
+printf '14 0\nM 16 0 Rent\n' > calendar
+at "1995-06-15 10:40:12" setsid "$LUNARCAL" --quiet </dev/null >out 2>err
+check "--quiet, nothing due: status 0" 0 $?
+check "--quiet, nothing due: no output at all" "" "$(cat out err)"
+at "1995-06-16 10:40:12" setsid "$LUNARCAL" --quiet </dev/null >out 2>err
+check "--quiet, a reminder due: it alone" $'Today is Jun. 16\nIt is 16th. Rent' "$(cat out)"
+
 new_scratch include-missing
 printf '14 0\nM 15 0 Rent\ninclude nowhere\n' > calendar
 at "1995-06-15 10:40:12" "$LUNARCAL" </dev/null >out 2>err
