@@ -2,7 +2,6 @@
 // file "calendar" in the current directory.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,8 +13,6 @@ namespace lunarcal {
 struct Console;
 class FileReader;
 
-inline constexpr std::int16_t DEFAULT_HOUR_OFFSET = 14;
-inline constexpr std::int16_t DEFAULT_MINUTE_OFFSET = 0;
 
 // Runs with the arguments behind the program name at the clock reading `now`,
 // reading the reminder file and its includes through `files`, and returns the

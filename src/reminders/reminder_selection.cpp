@@ -508,14 +508,14 @@ class ReminderReader {
   // came from one.
   int day_from_ = NO_RECORD;
   int lead_from_ = NO_RECORD;
-  // The expired record of the reminder file whose cut message leaves the
-  // rest of its line to be read, and how far that rest is known to hold no
-  // line end.
   std::size_t word_read_from_ = 0;    // where the reading of the last word began
   std::size_t first_word_start_ = 0;  // of the records of the reminder file
   // The last expired one-time record of the reminder file, while no other
   // record has followed it.
   int last_expired_ = NO_RECORD;
+  // The expired record of the reminder file whose cut message leaves the
+  // rest of its line to be read, and how far that rest is known to hold no
+  // line end.
   int cut_record_ = NO_RECORD;
   std::size_t cut_scanned_to_ = 0;
   std::size_t released_to_ = 0;  // of the reminder file: the memory given back before here
