@@ -48,29 +48,11 @@ constexpr LunarDate lunar_date_from_offset(LunarDayOffset offset) {
                    static_cast<std::int16_t>(remainder + 1), leap};
 }
 
-// The offset of the day `date.day` of the ordinary month `date.month` (never
-// its leap month); a day past the month's end counts on into the months after
-// it. Empty when the year or month lies outside the table or the day carries
-// the result out of it.
-constexpr std::optional<LunarDayOffset> offset_from_lunar_date(const LunarDate& date) {
-  if (date.year < LUNAR_FIRST_YEAR || date.year > LUNAR_LAST_YEAR) return std::nullopt;
-  if (date.month < 1 || date.month > 12) return std::nullopt;
-  const int year_index = date.year - LUNAR_FIRST_YEAR;
-  std::int32_t sum = 0;
-  for (int i = 0; i < year_index; ++i) sum += lunar_year_length(i);
-  const LunarYearLayout layout = decode_lunar_year(year_index);
-  for (int slot = 0; slot < date.month - 1; ++slot) sum += layout.month_lengths[slot];
-  if (layout.leap_month != 0 && date.month > layout.leap_month) sum += layout.month_lengths[date.month - 1];
-  const LunarDayOffset offset = sum + date.day - 1;
-  if (!in_lunar_table(offset)) return std::nullopt;
-  return offset;
-}
-
 // The offset of day `date.day` of month `date.month`, of its leap month when
 // `date.leap`; day 30 of a month of 29 days is that month's last day. Empty
 // for a day outside [1, 30], a leap month the year does not have, or a date
 // outside the table.
-constexpr std::optional<LunarDayOffset> offset_of_lunar_day(const LunarDate& date) {
+constexpr std::optional<LunarDayOffset> offset_from_lunar_date(const LunarDate& date) {
   if (date.year < LUNAR_FIRST_YEAR || date.year > LUNAR_LAST_YEAR || date.month < 1 || date.month > 12 ||
       date.day < 1 || date.day > 30)
     return std::nullopt;

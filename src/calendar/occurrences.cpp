@@ -35,6 +35,13 @@ ReportedDayCalendar reported_day_calendar(const SolarDate& date) {
     for (int month = 1; month <= 12; ++month)
       calendar.month_starts[back][month - 1] = lunar_day_offset(
           SolarDate{static_cast<std::int16_t>(date.year - back), static_cast<std::int16_t>(month), 1});
+  int days = month_days(date.year, date.month) - date.day + 1;  // to the 1st of the next month
+  for (int step = 0, year = date.year, month = date.month; step < 12; ++step) {
+    year += month / 12;
+    month = month % 12 + 1;
+    calendar.months_ahead[month - 1] = MonthAhead{days, month_days(year, month)};
+    days += month_days(year, month);
+  }
   if (!in_lunar_table(calendar.offset)) return calendar;
   // The year walk of the lunar conversion, keeping the year's first day.
   int year_index = 0;
@@ -95,15 +102,11 @@ std::optional<LunarDayOffset> next_lunar_monthly_day(const ReportedDayCalendar& 
 
 std::optional<int> days_to_dated_day(const ReportedDayCalendar& calendar, int month, int day) {
   if (month < 1 || month > 12 || day < 1) return std::nullopt;
-  const int year = calendar.date.year;
-  if (day <= month_days(year, month)) {
-    const LunarDayOffset then = calendar.month_starts[0][month - 1] + (day - 1);
-    if (then >= calendar.offset) return then - calendar.offset;
-  }
-  if (day > month_days(year + 1, month)) return std::nullopt;
-  LunarDayOffset next_year = calendar.month_starts[0][11] + 31;  // 1 January of the next year
-  for (int m = 1; m < month; ++m) next_year += month_days(year + 1, m);
-  return next_year + (day - 1) - calendar.offset;
+  const SolarDate& today = calendar.date;
+  if (month == today.month && day >= today.day && day <= month_days(today.year, month)) return day - today.day;
+  const MonthAhead& ahead = calendar.months_ahead[month - 1];
+  if (day > ahead.length) return std::nullopt;
+  return ahead.days_to_first + day - 1;
 }
 
 std::optional<int> days_to_monthly_day(const SolarDate& today, int day) {

@@ -22,6 +22,13 @@ struct LunarYearMonths {
   std::array<LunarDayOffset, 14> first_days{};
 };
 
+// A month's next 1st after the reported day (the reported month's own: next
+// year's), as days from that day, and its length then.
+struct MonthAhead {
+  int days_to_first = 0;
+  int length = 0;
+};
+
 struct ReportedDayCalendar {
   SolarDate date;
   LunarDayOffset offset = 0;
@@ -32,6 +39,7 @@ struct ReportedDayCalendar {
   // Gregorian year and of the year before it, so that a record's day is
   // placed without a calendar walk.
   std::array<std::array<LunarDayOffset, 12>, 2> month_starts{};
+  std::array<MonthAhead, 12> months_ahead{};  // [month - 1]
 };
 
 // Works out the lunar months around `date`. Preconditions: has_day_number(date).

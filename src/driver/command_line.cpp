@@ -7,10 +7,6 @@
 namespace lunarcal {
 namespace {
 
-bool all_digits(std::string_view word) {
-  return !word.empty() && word.find_first_not_of("0123456789") == std::string_view::npos;
-}
-
 // A date written YYYY-MM-DD (one or two digits for the month and the day).
 std::optional<SolarDate> iso_date(std::string_view word) {
   const std::size_t first = word.find('-');
@@ -18,7 +14,7 @@ std::optional<SolarDate> iso_date(std::string_view word) {
   if (first != 4 || second == std::string_view::npos) return std::nullopt;
   const std::string_view year = word.substr(0, first), month = word.substr(first + 1, second - first - 1),
                          day = word.substr(second + 1);
-  if (!all_digits(year) || !all_digits(month) || !all_digits(day) || month.size() > 2 || day.size() > 2)
+  if (!is_digits(year) || !is_digits(month) || !is_digits(day) || month.size() > 2 || day.size() > 2)
     return std::nullopt;
   return SolarDate{decimal_value(year), decimal_value(month), decimal_value(day)};
 }
@@ -59,7 +55,7 @@ void parse_date_words(const std::vector<std::string_view>& args, CommandLine& li
 // them where the numbers tell the order.
 void parse_month_page(const std::vector<std::string_view>& words, CommandLine& line) {
   if (words.empty()) return;
-  if (words.size() != 2 || !all_digits(words[0]) || !all_digits(words[1])) {
+  if (words.size() != 2 || !is_digits(words[0]) || !is_digits(words[1])) {
     line.option_error = "option '--month' takes a year and a month, as in --month 2027 2, or nothing for this month";
     return;
   }
@@ -92,7 +88,7 @@ std::size_t parse_option(const std::vector<std::string_view>& args, std::size_t 
     const bool follows = !attached && i + 1 < args.size() && !args[i + 1].starts_with("-");
     if (!attached && !follows) return 1;
     const std::string_view year = attached ? word.substr(equals + 1) : args[i + 1];
-    if (all_digits(year))
+    if (is_digits(year))
       line.page_year = decimal_value(year);
     else if (!line.option_error)
       line.option_error = "option '--year' takes a year, as in --year 2027, or nothing for this year";

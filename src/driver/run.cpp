@@ -20,6 +20,7 @@
 #include "reminders/reminder_selection.h"
 #include "screen/announcements.h"
 #include "screen/console.h"
+#include "text/decimal_number.h"
 #include "text/visible_text.h"
 
 namespace lunarcal {
@@ -81,9 +82,7 @@ bool offsets_line_has_more(std::string_view content) {
     if (word == 2) return true;
     const std::size_t start = at;
     while (!at_line_end() && content[at] != ' ' && content[at] != '\t') ++at;
-    const std::string_view text = content.substr(start, at - start);
-    const std::size_t digits = text.front() == '-' || text.front() == '+' ? 1 : 0;
-    if (text.size() == digits || text.find_first_not_of("0123456789", digits) != std::string_view::npos) return false;
+    if (!word_number(content.substr(start, at - start))) return false;
   }
 }
 
@@ -165,7 +164,7 @@ int run_lunarcal(const std::vector<std::string_view>& args, const ClockReading& 
 
   if (command_line.date && command_line.date->lunar_input) {
     const std::optional<LunarDayOffset> offset =
-        offset_of_lunar_day(LunarDate{date.year, date.month, date.day, command_line.leap_month});
+        offset_from_lunar_date(LunarDate{date.year, date.month, date.day, command_line.leap_month});
     if (!offset) return print_fatal_message(console, LUNAR_OUT_OF_RANGE);
     date = solar_date_from_offset(*offset);
   }

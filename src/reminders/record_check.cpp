@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "calendar/solar_date.h"
+#include "reminders/record_keys.h"
 #include "reminders/reminder_input.h"
 #include "reminders/reminder_selection.h"
 #include "text/visible_text.h"
@@ -55,22 +56,6 @@ Words words_of(std::string_view line) {
   return words;
 }
 
-// A decimal number as the reading takes one: a sign, then digits only.
-std::optional<int> number(std::string_view word) {
-  std::size_t at = word.empty() || (word[0] != '+' && word[0] != '-') ? 0 : 1;
-  if (at == word.size() || word.size() - at > 6) return std::nullopt;
-  int value = 0;
-  for (; at < word.size(); ++at) {
-    if (word[at] < '0' || word[at] > '9') return std::nullopt;
-    value = value * 10 + (word[at] - '0');
-  }
-  return word[0] == '-' ? -value : value;
-}
-
-bool digits_only(std::string_view word) {
-  return !word.empty() && word.find_first_not_of("0123456789") == std::string_view::npos;
-}
-
 std::size_t characters(std::string_view text) {
   std::size_t count = 0;
   for (const char ch : text) count += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
@@ -118,7 +103,7 @@ class FileCheck {
 
   void check_offsets(const std::string& file, const std::vector<Line>& lines) {
     const Words words = lines.empty() ? Words{} : words_of(lines[0].text);
-    const bool two_numbers = words.words.size() >= 2 && number(words.words[0]) && number(words.words[1]);
+    const bool two_numbers = words.words.size() >= 2 && word_number(words.words[0]) && word_number(words.words[1]);
     if (!two_numbers) {
       add(file, 1, "no offsets line: the file begins with the hours and minutes to add for Beijing time (0 0 in China)");
     } else if (words.words.size() > 2) {
@@ -135,26 +120,25 @@ class FileCheck {
     int numbers = 2;  // day and lead days
     enum class Day { month_day, monthly, weekday, lunar, none } day_kind = Day::month_day;
     const char first = key.front();
-    if (digits_only(key)) {
-      month = number(key);
+    if (is_digits(key)) {
+      month = word_number(key);
     } else if (first == '*') {
-      if (!digits_only(key.substr(1))) return say("unknown key word " + shown_key + ": an urgent record is *N DAY LEAD");
+      if (!is_digits(key.substr(1))) return say("unknown key word " + shown_key + ": an urgent record is *N DAY LEAD");
       day_kind = Day::none;
-    } else if (first == 'd' && digits_only(key.substr(1))) {
-      month = number(key.substr(1));
+    } else if (first == 'd' && is_digits(key.substr(1))) {
+      month = word_number(key.substr(1));
     } else if (key == "M" || key == "m") {
       day_kind = Day::monthly;
     } else if (key == "W" || key == "w") {
       day_kind = Day::weekday;
-    } else if (key == "LM" || key == "Lm" || key == "lM" || key == "lm") {
+    } else if ((first == 'L' || first == 'l') && is_lunar_monthly_key(key)) {
       day_kind = Day::lunar;
-    } else if ((first == 'L' || first == 'l') &&
-               (digits_only(key.substr(1)) || (key.size() > 2 && (key[1] == 'L' || key[1] == 'l') && digits_only(key.substr(2))))) {
-      const int lunar_month = number(key.substr(digits_only(key.substr(1)) ? 1 : 2)).value_or(0);
+    } else if ((first == 'L' || first == 'l') && (is_letter_and_number(key) || is_leap_yearly_key(key))) {
+      const int lunar_month = decimal_value(key.substr(is_leap_yearly_key(key) ? 2 : 1));
       day_kind = Day::lunar;
       if (lunar_month < 1 || lunar_month > 12) return say("lunar month " + std::to_string(lunar_month) + " is outside 1-12");
-    } else if ((first == 'T' || first == 't') && digits_only(key.substr(1))) {
-      const int term = number(key.substr(1)).value_or(0);
+    } else if ((first == 'T' || first == 't') && is_digits(key.substr(1))) {
+      const int term = word_number(key.substr(1)).value_or(0);
       if (term < 1 || term > 24) return say("solar term " + std::to_string(term) + " is outside 1-24");
       numbers = 1;
       day_kind = Day::none;
@@ -163,14 +147,14 @@ class FileCheck {
     }
     if (month && (*month < 1 || *month > 12)) return say("month " + std::to_string(*month) + " is outside 1-12");
     if (words.words.size() < static_cast<std::size_t>(numbers) + 1 ||
-        !number(words.words[1]) || (numbers == 2 && !number(words.words[2]))) {
+        !word_number(words.words[1]) || (numbers == 2 && !word_number(words.words[2]))) {
       return say(numbers == 2 ? "the day and the lead days must follow " + shown_key +
                                     " on its line; the reading takes them from the lines below"
                               : "the lead days must follow " + shown_key +
                                     " on its line; the reading takes them from the lines below");
     }
-    const int day = numbers == 2 ? *number(words.words[1]) : 0;
-    const int lead = *number(words.words[static_cast<std::size_t>(numbers)]);
+    const int day = numbers == 2 ? *word_number(words.words[1]) : 0;
+    const int lead = *word_number(words.words[static_cast<std::size_t>(numbers)]);
     switch (day_kind) {
       case Day::month_day:
         if (day < 1 || day > month_days(2000, month.value_or(1)))  // 2000: a leap year, so 29 February is a day

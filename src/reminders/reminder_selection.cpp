@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "calendar/occurrences.h"
+#include "reminders/record_keys.h"
 #include "text/decimal_number.h"
 #include "text/visible_text.h"
 
@@ -16,23 +17,6 @@ constexpr bool is_due(int day, int reference, int lead_days) {
 }
 
 constexpr int NO_RECORD = -1;
-
-// The word is a letter and digits only: L8, T24.
-bool is_letter_and_number(std::string_view word) {
-  if (word.size() < 2) return false;
-  for (const char ch : word.substr(1))
-    if (ch < '0' || ch > '9') return false;
-  return true;
-}
-
-// LL6: a day of the leap month 6, or of the ordinary one in a year without it.
-bool is_leap_yearly_key(std::string_view word) {
-  return word.size() >= 3 && (word[1] == 'L' || word[1] == 'l') && is_letter_and_number(word.substr(1));
-}
-
-bool is_lunar_monthly_key(std::string_view word) {
-  return word.size() == 2 && (word[1] == 'M' || word[1] == 'm');
-}
 
 // The day and lead days that stand at the start of a line piece, read as
 // the numbers of a record are read but never past the piece.
@@ -67,7 +51,6 @@ class ReminderReader {
     chain_.push_back(reminder_file.identity);
     if (has_day_number(day.date)) {
       calendar_ = reported_day_calendar(day.date);
-      months_ahead_ = months_ahead(*calendar_);
     }
   }
 
@@ -161,34 +144,12 @@ class ReminderReader {
   // within its lead days, across any number of month and year ends. Without
   // lead days of its own it takes those in force, as any record does.
   bool due_in_another_month(const PieceNumbers& numbers, int month) {
-    if (!calendar_ || !numbers.day || month < 1 || month > 12) return false;
-    const MonthAhead& ahead = months_ahead_[static_cast<std::size_t>(month - 1)];
-    const int day = *numbers.day;
-    if (day < 1 || day > ahead.length) return false;
+    if (!calendar_ || !numbers.day) return false;
+    const std::optional<int> days = days_to_dated_day(*calendar_, month, *numbers.day);
+    if (!days) return false;
     if (!numbers.lead_days) mark_needed(lead_from_);
     const int lead = numbers.lead_days.value_or(lead_days_);
-    return lead >= 0 && ahead.days_to_first + day - 1 <= lead;
-  }
-
-  // For each month, how far its next 1st lies after the reported day (the
-  // reported month's own: next year's), and how many days it has then.
-  struct MonthAhead {
-    int days_to_first = 0;
-    int length = 0;
-  };
-
-  static std::array<MonthAhead, 12> months_ahead(const ReportedDayCalendar& calendar) {
-    std::array<MonthAhead, 12> ahead{};
-    const SolarDate& today = calendar.date;
-    int days = month_days(today.year, today.month) - today.day + 1;  // to the 1st of the next month
-    int year = today.year, month = today.month;
-    for (int step = 0; step < 12; ++step) {
-      year += month / 12;
-      month = month % 12 + 1;
-      ahead[static_cast<std::size_t>(month - 1)] = MonthAhead{days, month_days(year, month)};
-      days += month_days(year, month);
-    }
-    return ahead;
+    return lead >= 0 && *days <= lead;
   }
 
   // Selects a record whose next day is `occurrence`, labelled with its
@@ -501,7 +462,6 @@ class ReminderReader {
   const std::int16_t day_;
   const std::int16_t weekday_;
   std::optional<ReportedDayCalendar> calendar_;  // of the reported day, when it has one
-  std::array<MonthAhead, 12> months_ahead_{};    // of calendar_
   ReminderEntry candidate_;
   std::int16_t lead_days_ = 0;
   // The one-time records whose day and lead days are in force, if those

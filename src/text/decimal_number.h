@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string_view>
 
 namespace lunarcal {
@@ -48,6 +49,22 @@ inline std::int16_t decimal_value(std::string_view text) {
   std::size_t pos = 0;
   while (pos < text.size() && is_blank(text[pos])) ++pos;
   return scan_decimal(text, pos).value;
+}
+
+// Whether `word` is digits and nothing else: "2027", not "+3" or "12/28".
+constexpr bool is_digits(std::string_view word) {
+  if (word.empty()) return false;
+  for (const char ch : word)
+    if (ch < '0' || ch > '9') return false;
+  return true;
+}
+
+// The value of a word that is a number and nothing else (a sign, then
+// digits); empty for any other word.
+inline std::optional<std::int16_t> word_number(std::string_view word) {
+  const DecimalScan scan = scan_decimal(word, 0);
+  if (!scan.has_digits || scan.end != word.size()) return std::nullopt;
+  return scan.value;
 }
 
 }  // namespace lunarcal

@@ -59,15 +59,15 @@ TEST(LunarDate, OffsetFromLunarDate) {
   const std::pair<LunarDate, LunarDayOffset> cases[] = {
       {{1900, 1, 1}, 0},      {{1990, 1, 1}, 32868},  {{1990, 5, 1}, 32985},  {{1990, 6, 1}, 33044},
       {{1984, 11, 1}, 31006}, {{2000, 12, 29}, 36882},
-      // A day past the month's end counts on.
-      {{1990, 1, 30}, 32897}, {{1990, 2, 1}, 32897},  {{1990, 5, 31}, 33015},
+      // Day 30 of a month of 29 days is its last day.
+      {{1990, 1, 30}, 32896}, {{1990, 1, 29}, 32896}, {{1990, 2, 1}, 32897},
   };
   for (const auto& [date, offset] : cases) EXPECT_EQ(offset_from_lunar_date(date), offset) << date.year;
 }
 
 TEST(LunarDate, OutsideTheTable) {
   const LunarDate cases[] = {{1899, 12, 1}, {2101, 1, 1}, {1995, 0, 1}, {1995, 13, 1}, {1900, 1, 0},
-                             {2100, 12, 31}, {2100, 12, 300}};
+                             {1990, 5, 31}, {2100, 12, 31}, {2100, 12, 300}};
   for (const auto& date : cases) EXPECT_FALSE(offset_from_lunar_date(date)) << date.year << "-" << date.month;
   EXPECT_TRUE(offset_from_lunar_date(lunar_date_from_offset(LAST_LUNAR_OFFSET)));
   EXPECT_FALSE(in_lunar_table(-1));
@@ -106,15 +106,10 @@ TEST(LunarDate, WalkEveryDayOfTheTable) {
       EXPECT_EQ(solar, NEW_YEAR_DATES[new_years]) << lunar.year;
       ++new_years;
     }
-    // Outside a leap month the date converts back to the same offset.
-    const LunarYearLayout layout = decode_lunar_year(lunar.year - LUNAR_FIRST_YEAR);
+    // Every date converts back to the same offset, a leap month's too.
     const std::optional<LunarDayOffset> back = offset_from_lunar_date(lunar);
     ASSERT_TRUE(back);
-    if (layout.leap_month != lunar.month) {
-      ASSERT_EQ(*back, offset);
-    } else {
-      ASSERT_TRUE(*back == offset || *back < offset) << offset;
-    }
+    ASSERT_EQ(*back, offset);
     previous = lunar;
   }
   EXPECT_EQ(new_years, LUNAR_YEAR_COUNT);
@@ -123,13 +118,13 @@ TEST(LunarDate, WalkEveryDayOfTheTable) {
   EXPECT_EQ(leap_month_days_seen, leap_years);  // one leap month in every leap year
 }
 
-TEST(LunarDate, LeapMonthDayComesBackInTheOrdinaryMonth) {
-  // 1906 has a 30-day leap fourth month after a 29-day fourth month: its 30th
-  // day comes back as the first day of the leap month.
-  const LunarDayOffset leap_start = *offset_from_lunar_date({1906, 4, 30});
+TEST(LunarDate, LeapMonthDaysCarryTheirMark) {
+  // 1906 has a 30-day leap fourth month after a 29-day fourth month.
+  const LunarDayOffset leap_start = *offset_from_lunar_date({1906, 4, 1, true});
   EXPECT_EQ(lunar_date_from_offset(leap_start), (LunarDate{1906, 4, 1, true}));
   EXPECT_EQ(lunar_date_from_offset(leap_start + 29), (LunarDate{1906, 4, 30, true}));
   EXPECT_EQ(offset_from_lunar_date({1906, 4, 1}), leap_start - 29);
+  EXPECT_EQ(offset_from_lunar_date({1906, 4, 30}), leap_start - 1);  // the ordinary month's last day
 }
 
 // A lunar day as -i names it: day 30 of a 29-day month is its last day, and a
@@ -154,7 +149,7 @@ TEST(LunarDate, OffsetOfALunarDayAndOfALeapMonthDay) {
       {{2101, 1, 1}, std::nullopt},
   };
   for (const Case& c : cases) {
-    const std::optional<LunarDayOffset> offset = offset_of_lunar_day(c.date);
+    const std::optional<LunarDayOffset> offset = offset_from_lunar_date(c.date);
     ASSERT_EQ(offset.has_value(), c.day.has_value()) << c.date.year << "-" << c.date.month << "-" << c.date.day;
     if (offset) {
       EXPECT_EQ(solar_date_from_offset(*offset), *c.day) << c.date.year << "-" << c.date.month << "-" << c.date.day;
