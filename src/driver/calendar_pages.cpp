@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "driver/run.h"
+#include "calendar/calendar_days.h"
 #include "month_view/month_page.h"
+#include "reminders/record_days.h"
 #include "reminders/file_reader.h"
 #include "reminders/reminder_file_rewrite.h"
 #include "reminders/reminder_input.h"
@@ -17,25 +19,51 @@
 namespace lunarcal {
 namespace {
 
-// The records of the reminder file for the month of `first_day`; none
-// without a file. A reading that ends on an include error gives its message.
-// A file `named` with --file must be there.
-std::vector<RecordRead> month_records(const FileReader& files, const std::string& path, bool named,
-                                      const SolarDate& first_day, std::optional<FatalMessage>& failure) {
+// Reads the reminder file once, as of `first_day`, and hands each record
+// to `sink`; without a file, nothing. A reading that ends on an include
+// error gives its message. A file `named` with --file must be there.
+void read_records(const FileReader& files, const std::string& path, bool named, const SolarDate& first_day,
+                  const RecordSink& sink, std::optional<FatalMessage>& failure) {
   LoadedFile file = files.load(path);
   if (!file.contents) {
     if (named || file.error != ENOENT) failure = FatalMessage{unreadable_file_message(path, file.error), true};
-    return {};
+    return;
   }
   ReminderInput input{std::move(file.contents->bytes)};
   std::int16_t hour_offset = 0, minute_offset = 0;
   read_settings_numbers(input, hour_offset, minute_offset);
   const auto weekday = static_cast<std::int16_t>(weekday_of(first_day));
-  ReminderSelection selection = select_reminders(files, ReminderFileRef{input, file.contents->identity, path},
-                                                 ReportDay{first_day, weekday}, RecordListing::all);
+  ReadingOptions options;
+  options.records = &sink;
+  const ReminderSelection selection = select_reminders(
+      files, ReminderFileRef{input, file.contents->identity, path}, ReportDay{first_day, weekday}, options);
   if (selection.fatal) failure = selection.fatal;
   if (selection.missing_include && !failure) failure = FatalMessage{*selection.missing_include, true};
-  return std::move(selection.records);
+}
+
+// The reminders of each page, [month - first month], from one reading of the
+// file for the pages' first day.
+std::vector<std::vector<PageReminder>> page_reminders(const FileReader& files, const CommandLine& command_line,
+                                                      int year, const std::vector<int>& months,
+                                                      std::optional<FatalMessage>& failure) {
+  const SolarDate first_day{static_cast<std::int16_t>(year), static_cast<std::int16_t>(months.front()), 1};
+  int count = 0;
+  for (const int month : months) count += month_days(year, month);
+  const RecordDayIndex index = record_day_index(calendar_days(lunar_day_offset(first_day), count));
+  std::vector<std::vector<PageReminder>> pages(months.size());
+  const RecordSink sink = [&](const RecordRead& record) {
+    int page_month = 0;  // the page the record was last put on
+    for (const int at : record_days(record, index)) {
+      const SolarDate& date = index.days[static_cast<std::size_t>(at)].date;
+      std::vector<PageReminder>& page = pages[static_cast<std::size_t>(date.month - months.front())];
+      if (date.month != page_month) page.push_back(PageReminder{{}, std::string(record.text)});
+      page_month = date.month;
+      page.back().days.push_back(date.day);
+    }
+  };
+  read_records(files, command_line.reminder_file.value_or(REMINDER_FILE_NAME), command_line.reminder_file.has_value(),
+               first_day, sink, failure);
+  return pages;
 }
 
 }  // namespace
@@ -68,13 +96,12 @@ int show_calendar_pages(const CommandLine& command_line, const ClockReading& now
   const PageOutput output = !console.host.stdout_is_screen() ? PageOutput::plain
                             : console.host.colour_mode() == ColourMode::monochrome ? PageOutput::monochrome
                                                                                   : PageOutput::colour;
-  const std::string path = command_line.reminder_file.value_or(REMINDER_FILE_NAME);
   std::optional<FatalMessage> failure;
+  std::vector<std::vector<PageReminder>> reminders = page_reminders(files, command_line, year, months, failure);
   std::string pages;
-  for (const int month : months) {
-    request.month = month;
-    const SolarDate first_day{static_cast<std::int16_t>(year), static_cast<std::int16_t>(month), 1};
-    request.records = month_records(files, path, command_line.reminder_file.has_value(), first_day, failure);
+  for (std::size_t page = 0; page < months.size(); ++page) {
+    request.month = months[page];
+    request.reminders = std::move(reminders[page]);
     if (!pages.empty()) pages += "\n";
     pages += page_text(month_page(request), output);
   }

@@ -21,6 +21,7 @@
 #include "screen/announcements.h"
 #include "screen/console.h"
 #include "text/decimal_number.h"
+#include "text/line_ends.h"
 #include "text/visible_text.h"
 
 namespace lunarcal {
@@ -75,13 +76,13 @@ std::string check_command(const CommandLine& command_line) {
 // file without its offsets line does, whose first record they are).
 bool offsets_line_has_more(std::string_view content) {
   std::size_t at = content.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
-  const auto at_line_end = [&] { return at == content.size() || content[at] == '\n' || content[at] == '\r'; };
+  const auto at_line_end = [&] { return at == content.size() || is_line_end_byte(content[at]); };
   for (int word = 0;; ++word) {
-    while (!at_line_end() && (content[at] == ' ' || content[at] == '\t')) ++at;
+    while (!at_line_end() && is_space_or_tab(content[at])) ++at;
     if (at_line_end()) return false;
     if (word == 2) return true;
     const std::size_t start = at;
-    while (!at_line_end() && content[at] != ' ' && content[at] != '\t') ++at;
+    while (!at_line_end() && !is_space_or_tab(content[at])) ++at;
     if (!word_number(content.substr(start, at - start))) return false;
   }
 }

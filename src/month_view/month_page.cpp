@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "calendar/calendar_days.h"
 #include "calendar/lunar_date.h"
-#include "calendar/occurrences.h"
-#include "calendar/solar_term_table.h"
 #include "month_view/calendar_names.h"
 #include "text/display_width.h"
 #include "text/format_text.h"
+#include "text/line_ends.h"
 #include "text/visible_text.h"
 
 namespace lunarcal {
@@ -21,17 +21,9 @@ constexpr char REMINDER_MARK = '!';
 
 // What the page knows of one day of the month.
 struct PageDay {
-  LunarDayInfo lunar;
-  int weekday = 0;
+  CalendarDay calendar;
   std::string festival;
-  int solar_term = 0;  // 0: none
   bool reminder = false;
-};
-
-// A reminder of the file with the days of the month it falls on.
-struct MarkedRecord {
-  std::vector<int> days;
-  std::string text;
 };
 
 std::string padded(std::string text, int columns) {
@@ -45,60 +37,12 @@ std::string centred(const std::string& text, int columns) {
   return std::string(static_cast<std::size_t>(std::max(0, (columns - width) / 2)), ' ') + text;
 }
 
-bool falls_on_lunar_day(const LunarDayInfo& lunar, int day) {
-  return lunar.day == day || (day == 30 && lunar.month_length == 29 && lunar.day == 29);
-}
-
-// The days of the month on which `record` falls.
-std::vector<int> record_days(const RecordRead& record, const std::vector<PageDay>& days, int month) {
-  std::vector<int> found;
-  const int count = static_cast<int>(days.size());
-  const auto on = [&found, count](int day) {
-    if (day >= 1 && day <= count) found.push_back(day);
-  };
-  switch (record.kind) {
-    case RecordKind::dated:
-    case RecordKind::one_time:
-      if (record.month == month) on(record.day);
-      break;
-    case RecordKind::monthly: on(record.day); break;
-    case RecordKind::weekly:
-      // Weekdays 0 to 6: any other number falls on no day, as the report reads it.
-      for (int d = 1; d <= count && record.day >= 0 && record.day <= 6; ++d)
-        if (days[d - 1].weekday == record.day) on(d);
-      break;
-    case RecordKind::lunar_leap_yearly:
-      for (int d = 1; d <= count; ++d) {
-        const LunarDayInfo& lunar = days[d - 1].lunar;
-        const bool year_has_it = decode_lunar_year(lunar.year - LUNAR_FIRST_YEAR).leap_month == record.month;
-        if (lunar.month == record.month && lunar.leap_month == year_has_it && falls_on_lunar_day(lunar, record.day))
-          on(d);
-      }
-      break;
-    case RecordKind::lunar_yearly:
-      for (int d = 1; d <= count; ++d) {
-        const LunarDayInfo& lunar = days[d - 1].lunar;
-        if (!lunar.leap_month && lunar.month == record.month && falls_on_lunar_day(lunar, record.day)) on(d);
-      }
-      break;
-    case RecordKind::lunar_monthly:
-      for (int d = 1; d <= count; ++d)
-        if (record.day >= 1 && record.day <= 30 && falls_on_lunar_day(days[d - 1].lunar, record.day)) on(d);
-      break;
-    case RecordKind::solar_term:
-      for (int d = 1; d <= count; ++d)
-        if (record.month >= 1 && days[d - 1].solar_term == record.month) on(d);
-      break;
-  }
-  return found;
-}
-
 // A record's message as the legend shows it: without its leading blanks,
 // its line end or control characters.
 std::string legend_text(const std::string& message) {
   std::string_view text = message;
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.remove_suffix(1);
+  while (!text.empty() && is_space_or_tab(text.front())) text.remove_prefix(1);
+  while (!text.empty() && (is_line_end_byte(text.back()) || text.back() == ' ')) text.remove_suffix(1);
   return visible_text(text);
 }
 
@@ -111,25 +55,20 @@ PageLine legend_line(char mark, PageStyle style, const std::vector<int>& days, c
 }
 
 std::vector<PageDay> month_days_of(const MonthPageRequest& request) {
-  const int count = month_days(request.year, request.month);
-  std::vector<PageDay> days(static_cast<std::size_t>(count));
-  for (int d = 1; d <= count; ++d) {
-    const SolarDate date{static_cast<std::int16_t>(request.year), static_cast<std::int16_t>(request.month),
-                         static_cast<std::int16_t>(d)};
-    PageDay& day = days[static_cast<std::size_t>(d - 1)];
-    day.lunar = lunar_day_info(reported_day_calendar(date));
-    day.weekday = weekday_of(date);
+  const SolarDate first{static_cast<std::int16_t>(request.year), static_cast<std::int16_t>(request.month), 1};
+  std::vector<PageDay> days;
+  for (const CalendarDay& day : calendar_days(lunar_day_offset(first), month_days(request.year, request.month))) {
+    PageDay page_day{day, {}, false};
     if (!day.lunar.leap_month)
-      day.festival = festival_name(request.language, day.lunar.month, day.lunar.day, day.lunar.month_length);
+      page_day.festival = festival_name(request.language, day.lunar.month, day.lunar.day, day.lunar.month_length);
+    days.push_back(std::move(page_day));
   }
-  for (const int term : {2 * request.month - 1, 2 * request.month})
-    days[SOLAR_TERM_DAYS[request.year - SOLAR_TERM_FIRST_YEAR][term - 1] - 1].solar_term = term;
   return days;
 }
 
 // The column of the month's first day: 0 for the first weekday of a row.
 int column_of_first_day(const std::vector<PageDay>& days, const MonthPageRequest& request) {
-  return (days[0].weekday - (request.monday_first ? 1 : 0) + 7) % 7;
+  return (days[0].calendar.weekday - (request.monday_first ? 1 : 0) + 7) % 7;
 }
 
 // The two lines of one week: the days with their marks, and the lunar days.
@@ -151,10 +90,11 @@ void add_week(std::vector<PageLine>& lines, const std::vector<PageDay>& days, in
     numbers.push_back({" "});
     numbers.push_back({format_text(today ? "[%2d]" : " %2d ", d), day_style});
     numbers.push_back({day.festival.empty() ? " " : std::string(1, FESTIVAL_MARK), PageStyle::festival});
-    numbers.push_back({day.solar_term == 0 ? " " : std::string(1, SOLAR_TERM_MARK), PageStyle::solar_term});
+    numbers.push_back({day.calendar.solar_term == 0 ? " " : std::string(1, SOLAR_TERM_MARK), PageStyle::solar_term});
     numbers.push_back({day.reminder ? std::string(1, REMINDER_MARK) : " ", PageStyle::reminder});
     numbers.push_back({std::string(CELL_COLUMNS - 8, ' ')});
-    const std::string label = lunar_day_label(request.language, day.lunar.month, day.lunar.day, day.lunar.leap_month);
+    const LunarDayInfo& info = day.calendar.lunar;
+    const std::string label = lunar_day_label(request.language, info.month, info.day, info.leap_month);
     lunar.push_back({padded("  " + label, CELL_COLUMNS)});
   }
   lines.push_back(numbers);
@@ -173,20 +113,19 @@ bool month_in_lunar_table(int year, int month) {
 
 std::vector<PageLine> month_page(const MonthPageRequest& request) {
   std::vector<PageDay> days = month_days_of(request);
-  std::vector<MarkedRecord> reminders;
-  for (const RecordRead& record : request.records) {
-    std::vector<int> on = record_days(record, days, request.month);
-    if (on.empty()) continue;
-    for (const int d : on) days[static_cast<std::size_t>(d - 1)].reminder = true;
-    reminders.push_back({std::move(on), legend_text(record.text)});
+  std::vector<PageReminder> reminders;
+  for (const PageReminder& reminder : request.reminders) {
+    if (reminder.days.empty()) continue;
+    for (const int d : reminder.days) days[static_cast<std::size_t>(d - 1)].reminder = true;
+    reminders.push_back({reminder.days, legend_text(reminder.text)});
   }
 
   std::stable_sort(reminders.begin(), reminders.end(),
-                   [](const MarkedRecord& a, const MarkedRecord& b) { return a.days.front() < b.days.front(); });
+                   [](const PageReminder& a, const PageReminder& b) { return a.days.front() < b.days.front(); });
 
   std::vector<PageLine> lines;
   lines.push_back({{centred(month_title(request.language, request.year, request.month), GRID_COLUMNS)}});
-  lines.push_back({{centred(lunar_years_title(request.language, days.front().lunar.year, days.back().lunar.year),
+  lines.push_back({{centred(lunar_years_title(request.language, days.front().calendar.lunar.year, days.back().calendar.lunar.year),
                             GRID_COLUMNS)}});
   lines.push_back({});
   PageLine heading;
@@ -203,10 +142,10 @@ std::vector<PageLine> month_page(const MonthPageRequest& request) {
   for (int d = 1; d <= static_cast<int>(days.size()); ++d)
     if (!days[d - 1].festival.empty()) legend.push_back(legend_line(FESTIVAL_MARK, PageStyle::festival, {d}, days[d - 1].festival));
   for (int d = 1; d <= static_cast<int>(days.size()); ++d)
-    if (days[d - 1].solar_term != 0)
+    if (const int term = days[d - 1].calendar.solar_term; term != 0)
       legend.push_back(legend_line(SOLAR_TERM_MARK, PageStyle::solar_term, {d},
-                                   std::string(solar_term_name(request.language, days[d - 1].solar_term))));
-  for (const MarkedRecord& reminder : reminders)
+                                   std::string(solar_term_name(request.language, term))));
+  for (const PageReminder& reminder : reminders)
     legend.push_back(legend_line(REMINDER_MARK, PageStyle::reminder, reminder.days, reminder.text));
   if (!legend.empty()) {
     lines.push_back({});

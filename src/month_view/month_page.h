@@ -9,7 +9,6 @@
 
 #include "calendar/solar_date.h"
 #include "month_view/page_language.h"
-#include "reminders/reminder_selection.h"
 
 namespace lunarcal {
 
@@ -25,13 +24,20 @@ using PageLine = std::vector<PageSegment>;
 // The page fits this many columns, a Chinese character counted as two.
 inline constexpr int PAGE_COLUMNS = 80;
 
+// A reminder of the file with the days of the month it falls on, in order,
+// and its message as stored.
+struct PageReminder {
+  std::vector<int> days;
+  std::string text;
+};
+
 struct MonthPageRequest {
   int year = 0;
   int month = 0;                   // [1, 12]
   std::optional<SolarDate> today;  // highlighted when it lies in the month
   bool monday_first = false;
   PageLanguage language = PageLanguage::english;
-  std::vector<RecordRead> records;  // of a reading for the month's first day
+  std::vector<PageReminder> reminders;  // in file order
 };
 
 // True when every day of the month lies in the lunar year table: February

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "text/line_ends.h"
+
 namespace lunarcal {
 namespace {
 
-constexpr bool is_space_or_tab(char ch) { return ch == ' ' || ch == '\t'; }
-constexpr bool is_line_end_byte(char ch) { return ch == '\n' || ch == '\r'; }
 
 // The bytes of the line end that `content` has right before `end`: 2 for
 // CR LF, 1 for LF or a lone CR, 0 for none.
@@ -47,8 +47,8 @@ std::vector<ByteRange> kept_ranges(std::string_view content, const std::vector<R
   }
   const auto by_begin = [](const ByteRange& a, const ByteRange& b) { return a.begin < b.begin; };
   if (!std::is_sorted(removed.begin(), removed.end(), by_begin)) std::sort(removed.begin(), removed.end(), by_begin);
-  // A record whose long message was cut may share its line with records read
-  // from the cut, so removed ranges may overlap.
+  // The ranges never overlap: a record read from the cut rest of an expired
+  // record's line keeps that record in the file.
   std::vector<ByteRange> kept;
   kept.reserve(removed.size() + 1);
   FileOffset from = 0;

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "reminders/reminder_selection.h"
+#include "reminders/record_read.h"
 
 namespace lunarcal {
 

@@ -35,7 +35,6 @@ std::vector<Line> lines_of(std::string_view content) {
   return lines;
 }
 
-bool is_space_or_tab(char ch) { return ch == ' ' || ch == '\t'; }
 
 // The words of a line, and where the text behind each begins.
 struct Words {

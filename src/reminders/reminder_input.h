@@ -10,6 +10,7 @@
 
 #include "io/file_bytes.h"
 #include "text/decimal_number.h"
+#include "text/line_ends.h"
 #include "text/line_scan.h"
 
 namespace lunarcal {
@@ -33,14 +34,6 @@ struct Word {
 
 // Some editors begin a UTF-8 file with this mark; it is no part of the text.
 inline constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
-
-// The bytes of the line end at text[pos]: 1 for LF or a lone CR, 2 for CR LF,
-// 0 where no line ends.
-constexpr std::size_t line_end_length(std::string_view text, std::size_t pos) {
-  if (text[pos] == '\n') return 1;
-  if (text[pos] != '\r') return 0;
-  return pos + 1 < text.size() && text[pos + 1] == '\n' ? 2 : 1;
-}
 
 // The characters from the current position up to and including the next
 // line end (LF, CR LF or a lone CR), at most LINE_PIECE_CHARS of them (a

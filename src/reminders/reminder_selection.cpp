@@ -45,9 +45,10 @@ PieceNumbers numbers_in_piece(std::string_view body) {
 class ReminderReader {
  public:
   ReminderReader(const FileReader& files, const ReminderFileRef& reminder_file, const ReportDay& day,
-                 RecordListing listing)
-      : files_(files), input_(&reminder_file.input), input_path_(reminder_file.path), listing_(listing),
-        month_(day.date.month), day_(day.date.day), weekday_(day.weekday) {
+                 const ReadingOptions& options)
+      : files_(files), input_(&reminder_file.input), input_path_(reminder_file.path), sink_(options.records),
+        count_lines_(options.records != nullptr || options.line_numbers), month_(day.date.month),
+        day_(day.date.day), weekday_(day.weekday) {
     chain_.push_back(reminder_file.identity);
     if (has_day_number(day.date)) {
       calendar_ = reported_day_calendar(day.date);
@@ -104,16 +105,43 @@ class ReminderReader {
     return piece;
   }
 
-  // The record whose message is read next has a day: list it with its message.
+  // The record whose message is read next: handed on with its message.
   void note_record(RecordKind kind, int month, int day) {
-    if (listing_ == RecordListing::all) record_ = RecordRead{kind, month, day, {}};
+    kind_ = kind;
+    if (sink_ != nullptr)
+      record_ = RecordRead{kind, month, day, lead_days_, false, static_cast<std::uint16_t>(file_number_),
+                           key_line(), {}};
   }
 
   void list_record(const LinePiece& piece) {
     if (!record_) return;
-    record_->text = piece.text();
-    result_.records.push_back(std::move(*record_));
+    record_->text = stored_message(piece.body);
+    (*sink_)(*record_);
     record_.reset();
+  }
+
+  // A record of another month, whose numbers were taken from its piece.
+  void list_from_piece(RecordKind kind, int month, const LinePiece& piece, const PieceNumbers& numbers,
+                       bool passed) {
+    if (sink_ == nullptr || !numbers.day) return;
+    (*sink_)(RecordRead{kind, month, *numbers.day, numbers.lead_days.value_or(lead_days_), passed,
+                        static_cast<std::uint16_t>(file_number_), key_line(),
+                        stored_message(piece.body.substr(numbers.message_start))});
+  }
+
+  // The message behind the blanks that part it from the numbers.
+  static std::string_view stored_message(std::string_view body) {
+    while (!body.empty() && is_blank(body.front())) body.remove_prefix(1);
+    return body;
+  }
+
+  // The line of the key word of the record being read, where lines are counted.
+  std::uint32_t key_line() {
+    if (!count_lines_) return 0;
+    const std::string_view text = input_->content.view();
+    lines_before_ += count_line_ends(text, lines_counted_to_, key_start_);
+    lines_counted_to_ = key_start_;
+    return static_cast<std::uint32_t>(lines_before_ + 1);
   }
 
   // Skips the message; true when it was cut at the piece length, so that
@@ -137,6 +165,10 @@ class ReminderReader {
     entry.kind_or_month = static_cast<std::int16_t>(month);
     entry.day = *numbers.day;
     entry.text = LinePiece{piece.body.substr(numbers.message_start), piece.has_newline}.text();
+    entry.kind = kind_;
+    entry.lead_days = numbers.lead_days.value_or(lead_days_);
+    entry.file = static_cast<std::uint16_t>(file_number_);
+    entry.line = key_line();
     result_.list.entries.push_back(std::move(entry));
   }
 
@@ -166,6 +198,10 @@ class ReminderReader {
   }
 
   void select(std::string_view prefix = {}) {
+    candidate_.kind = kind_;
+    candidate_.lead_days = lead_days_;
+    candidate_.file = static_cast<std::uint16_t>(file_number_);
+    candidate_.line = key_line();
     const LinePiece piece = read_message();
     candidate_.text = piece.text(prefix);
     result_.list.entries.push_back(std::move(candidate_));
@@ -216,6 +252,7 @@ class ReminderReader {
   }
 
   void handle(const Word& word) {
+    key_start_ = word.start;
     const char key = word.text.front();
     if (key >= '0' && key <= '9') {
       found_at(word.start);
@@ -224,6 +261,8 @@ class ReminderReader {
         LinePiece piece;
         skip(piece);
         const PieceNumbers numbers = numbers_in_piece(piece.body);
+        kind_ = RecordKind::dated;
+        list_from_piece(RecordKind::dated, candidate_.kind_or_month, piece, numbers, false);
         if (due_in_another_month(numbers, candidate_.kind_or_month))
           select_from_piece(piece, numbers, candidate_.kind_or_month);
         return;
@@ -242,6 +281,7 @@ class ReminderReader {
         found_at(word.start);
         candidate_.kind_or_month = decimal_value(word.text.substr(1));
         read_day_and_lead();
+        note_record(RecordKind::urgent, candidate_.kind_or_month, candidate_.day);
         return select("<Urgent>");
       case 'M':
       case 'm':
@@ -317,8 +357,8 @@ class ReminderReader {
   void skip_unread_line(const Word& word) {
     const std::string_view text = input_->content.view();
     std::size_t at = word.start;
-    while (at > 0 && (text[at - 1] == ' ' || text[at - 1] == '\t')) --at;
-    if (at == 0 || text[at - 1] == '\n' || text[at - 1] == '\r') ++result_.unread_lines;
+    while (at > 0 && is_space_or_tab(text[at - 1])) --at;
+    if (at == 0 || is_line_end_byte(text[at - 1])) ++result_.unread_lines;
     skip();
   }
 
@@ -346,6 +386,8 @@ class ReminderReader {
         expired = days && *days >= 1 && *days <= MAX_DAYS_EXPIRED;
         cut = expired && piece_cut;
       }
+      kind_ = RecordKind::one_time;
+      list_from_piece(RecordKind::one_time, month, piece, numbers, expired);
       if (!expired && due_in_another_month(numbers, month)) select_from_piece(piece, numbers, month);
     } else {
       read_day_and_lead(index);
@@ -355,6 +397,7 @@ class ReminderReader {
       note_record(RecordKind::one_time, month_, candidate_.day);
       // 29 February of a common year waits for the next leap year.
       expired = candidate_.day < day_ && month_has_day();
+      if (record_) record_->passed = expired;
       if (expired)
         cut = skip();
       else if (!month_has_day())
@@ -411,13 +454,6 @@ class ReminderReader {
     cut_record_ = NO_RECORD;
   }
 
-  // The number of the line, from 1, on which `pos` of `content` stands.
-  static std::size_t line_number(std::string_view content, std::size_t pos) {
-    std::size_t line = 1;
-    for (std::size_t at = 0; at < pos; ++at)
-      if (content[at] == '\n' || (content[at] == '\r' && (at + 1 >= content.size() || content[at + 1] != '\n'))) ++line;
-    return line;
-  }
 
   void fail(std::string text, bool on_stderr = false) {
     result_.fatal = FatalMessage{std::move(text), on_stderr};
@@ -432,7 +468,7 @@ class ReminderReader {
     if (!file.contents) {
       if (file.error == EFBIG) return fail("lunarcal: " + visible_text(path) + ": file too large\n", true);
       result_.missing_include = "include file not found: " + visible_text(path) + " (" + visible_text(input_path_) +
-                                " line " + std::to_string(line_number(input_->content.view(), name.start)) + ")\n";
+                                " line " + std::to_string(count_line_ends(input_->content.view(), 0, name.start) + 1) + ")\n";
       return;
     }
     for (const FileIdentity& identity : chain_)
@@ -440,6 +476,9 @@ class ReminderReader {
     if (static_cast<int>(chain_.size()) > MAX_INCLUDE_DEPTH)
       return fail("include chain too deep: " + visible_text(path) + "\n");
     result_.includes.push_back(path);
+    result_.include_paths.push_back(resolved);
+    lines_before_ = 0;
+    lines_counted_to_ = 0;
     chain_.push_back(file.contents->identity);
     included_.push_back(std::make_unique<ReminderInput>());
     included_.back()->content = std::move(file.contents->bytes);
@@ -452,7 +491,8 @@ class ReminderReader {
   const FileReader& files_;
   ReminderInput* input_;
   std::string input_path_;  // the name of the current input
-  const RecordListing listing_;
+  const RecordSink* const sink_;
+  const bool count_lines_;
   int file_number_ = 0;  // of the current input: 0 for the reminder file
   // The included files; the last is read from then on. All stay in memory
   // until the reading ends, since words and pieces read earlier look into them.
@@ -480,14 +520,19 @@ class ReminderReader {
   std::size_t cut_scanned_to_ = 0;
   std::size_t released_to_ = 0;  // of the reminder file: the memory given back before here
   std::optional<RecordRead> record_;  // noted, waiting for its message
+  RecordKind kind_ = RecordKind::dated;  // of the record being read
+  std::size_t key_start_ = 0;            // where its key word begins
+  // Of the current input: the lines that end before lines_counted_to_.
+  std::size_t lines_before_ = 0;
+  std::size_t lines_counted_to_ = 0;
   ReminderSelection result_;
 };
 
 }  // namespace
 
 ReminderSelection select_reminders(const FileReader& files, const ReminderFileRef& reminder_file,
-                                   const ReportDay& day, RecordListing listing) {
-  return ReminderReader(files, reminder_file, day, listing).read();
+                                   const ReportDay& day, const ReadingOptions& options) {
+  return ReminderReader(files, reminder_file, day, options).read();
 }
 
 std::string include_path(const std::string& including_path, const std::string& name) {

@@ -11,6 +11,7 @@
 
 #include "calendar/solar_date.h"
 #include "reminders/file_reader.h"
+#include "reminders/record_read.h"
 #include "reminders/reminder_input.h"
 
 namespace lunarcal {
@@ -27,25 +28,17 @@ struct ReminderEntry {
   std::int16_t kind_or_month = 0;  // month 1-12, KIND_MONTHLY, KIND_WEEKLY, or an urgent number
   std::int16_t day = 0;            // day of the month, or weekday number for a weekly reminder
   std::string text;                // the rest of the record's line, "<Urgent>" before urgent ones
+  // The record it comes from: a lunar or solar-term one is labelled with
+  // the Gregorian day it falls on.
+  RecordKind kind = RecordKind::dated;
+  std::int16_t lead_days = 0;
+  std::uint16_t file = 0;  // 0: the reminder file; n: the n-th file included
+  std::uint32_t line = 0;  // of its key word, from 1, where the reading counts lines
 };
 
 // Every due reminder, in file order.
 struct ReminderList {
   std::vector<ReminderEntry> entries;
-};
-
-// Where a record stands in its file: from its key word to the end of its
-// message, in bytes, and where the blanks that the reading skipped before
-// its key word begin (blanks before those belong to what was read earlier).
-// A position in a reminder file, which holds at most 1 GiB: four bytes keep
-// the records of a file of millions of them small.
-using FileOffset = std::uint32_t;
-
-struct RecordSpan {
-  FileOffset begin = 0;
-  FileOffset end = 0;
-  FileOffset skipped_from = 0;
-  friend bool operator==(const RecordSpan&, const RecordSpan&) = default;
 };
 
 // A one-time record as the reading met it. Its span runs from its key word
@@ -72,26 +65,11 @@ struct FatalMessage {
   bool on_stderr = false;
 };
 
-// A record that has a day, as read, whether due or not: for a page that
-// marks the days on which records fall.
-// lunar_leap_yearly: on a day of the leap month of its number in years that
-// have one, else of the ordinary month.
-enum class RecordKind { dated, one_time, monthly, weekly, lunar_yearly, lunar_leap_yearly, lunar_monthly, solar_term };
-struct RecordRead {
-  RecordKind kind = RecordKind::dated;
-  int month = 0;  // of a dated, one-time or lunar yearly record; the term of a solar-term record
-  int day = 0;    // day of the month, lunar day or weekday number
-  std::string text;
-};
-
-// Whether the reading also lists every record with a day (RecordRead).
-enum class RecordListing { none, all };
-
 struct ReminderSelection {
   ReminderList list;
-  std::vector<RecordRead> records;  // with RecordListing::all: dated and one-time ones of the reported month only
   DoneItemFlags done;
   std::vector<std::string> includes;  // the names of the files included, in order
+  std::vector<std::string> include_paths;  // and their paths, as they were opened
   std::optional<FatalMessage> fatal;
   // An include whose file is missing or cannot be read ends the reading
   // there, as an empty file would: "include file not found: NAME (FILE line
@@ -115,11 +93,17 @@ struct ReminderFileRef {
   std::string path;
 };
 
+// What a reading hands on besides the due reminders.
+struct ReadingOptions {
+  const RecordSink* records = nullptr;  // takes every record with its numbers, line and message
+  bool line_numbers = false;            // the due reminders carry the lines of their records
+};
+
 // Reads the records of the reminder file from its current position on (and
 // of the files it includes, loaded through `files`) for the day `day`. An
 // include name is taken relative to the folder of the file that names it.
 ReminderSelection select_reminders(const FileReader& files, const ReminderFileRef& reminder_file,
-                                   const ReportDay& day, RecordListing listing = RecordListing::none);
+                                   const ReportDay& day, const ReadingOptions& options = {});
 
 // The path of the file that `name` names in an include directive of the file
 // at `including_path`: relative to that file's folder.

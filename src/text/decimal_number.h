@@ -2,6 +2,8 @@
 // optional sign, then digits up to the first other character.
 #pragma once
 
+#include "text/line_ends.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -39,10 +41,6 @@ inline DecimalScan scan_decimal(std::string_view text, std::size_t pos) {
   scan.end = pos;
   return scan;
 }
-
-// The blanks of the C locale: space, tab, newline, vertical tab, form feed and
-// carriage return.
-constexpr bool is_blank(char ch) { return ch == ' ' || (ch >= '\t' && ch <= '\r'); }
 
 // The number value of a text: leading blanks skipped, then a sign and digits.
 inline std::int16_t decimal_value(std::string_view text) {

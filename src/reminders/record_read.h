@@ -1,0 +1,50 @@
+// A record of the reminder file as one reading meets it, and where records
+// stand in their files.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+namespace lunarcal {
+
+// A position in a reminder file, which holds at most 1 GiB: four bytes keep
+// the records of a file of millions of them small.
+using FileOffset = std::uint32_t;
+
+// Where a record stands in its file: from its key word to the end of its
+// message, in bytes, and where the blanks that the reading skipped before
+// its key word begin (blanks before those belong to what was read earlier).
+struct RecordSpan {
+  FileOffset begin = 0;
+  FileOffset end = 0;
+  FileOffset skipped_from = 0;
+  friend bool operator==(const RecordSpan&, const RecordSpan&) = default;
+};
+
+// lunar_leap_yearly: on a day of the leap month of its number in years that
+// have one, else of the ordinary month.
+enum class RecordKind {
+  dated, one_time, monthly, weekly, lunar_yearly, lunar_leap_yearly, lunar_monthly, solar_term, urgent
+};
+
+// A record with its numbers as the reading took them: a number that the
+// record leaves out is the one an earlier record left in force.
+struct RecordRead {
+  RecordKind kind = RecordKind::dated;
+  int month = 0;  // of a dated, one-time or lunar yearly record; the term of a solar-term record
+  int day = 0;    // day of the month, lunar day or weekday number
+  int lead_days = 0;
+  bool passed = false;     // a one-time record whose day has passed: pruning removes it
+  std::uint16_t file = 0;  // 0: the reminder file; n: the n-th file included
+  std::uint32_t line = 0;  // of its key word, from 1
+  // The message as stored: behind the blanks after the numbers, without the
+  // line end, cut at the line piece. It looks into the file's content and
+  // is only good while the record is handed on.
+  std::string_view text;
+};
+
+// Takes each record of a reading in reading order.
+using RecordSink = std::function<void(const RecordRead&)>;
+
+}  // namespace lunarcal
