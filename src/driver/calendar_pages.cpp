@@ -5,41 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "driver/run.h"
+#include "driver/record_reading.h"
 #include "calendar/calendar_days.h"
 #include "month_view/month_page.h"
 #include "reminders/record_days.h"
 #include "reminders/file_reader.h"
 #include "reminders/reminder_file_rewrite.h"
-#include "reminders/reminder_input.h"
-#include "reminders/reminder_selection.h"
 #include "screen/console.h"
 #include "text/visible_text.h"
 
 namespace lunarcal {
 namespace {
-
-// Reads the reminder file once, as of `first_day`, and hands each record
-// to `sink`; without a file, nothing. A reading that ends on an include
-// error gives its message. A file `named` with --file must be there.
-void read_records(const FileReader& files, const std::string& path, bool named, const SolarDate& first_day,
-                  const RecordSink& sink, std::optional<FatalMessage>& failure) {
-  LoadedFile file = files.load(path);
-  if (!file.contents) {
-    if (named || file.error != ENOENT) failure = FatalMessage{unreadable_file_message(path, file.error), true};
-    return;
-  }
-  ReminderInput input{std::move(file.contents->bytes)};
-  std::int16_t hour_offset = 0, minute_offset = 0;
-  read_settings_numbers(input, hour_offset, minute_offset);
-  const auto weekday = static_cast<std::int16_t>(weekday_of(first_day));
-  ReadingOptions options;
-  options.records = &sink;
-  const ReminderSelection selection = select_reminders(
-      files, ReminderFileRef{input, file.contents->identity, path}, ReportDay{first_day, weekday}, options);
-  if (selection.fatal) failure = selection.fatal;
-  if (selection.missing_include && !failure) failure = FatalMessage{*selection.missing_include, true};
-}
 
 // The reminders of each page, [month - first month], from one reading of the
 // file for the pages' first day.
@@ -68,6 +44,11 @@ std::vector<std::vector<PageReminder>> page_reminders(const FileReader& files, c
 
 }  // namespace
 
+PageOutput page_output(const Console& console) {
+  if (!console.host.stdout_is_screen()) return PageOutput::plain;
+  return console.host.colour_mode() == ColourMode::monochrome ? PageOutput::monochrome : PageOutput::colour;
+}
+
 int show_calendar_pages(const CommandLine& command_line, const ClockReading& now, Console& console,
                         const FileReader& files) {
   const int year = command_line.page_year.value_or(now.date.year);
@@ -92,10 +73,8 @@ int show_calendar_pages(const CommandLine& command_line, const ClockReading& now
   request.year = year;
   request.today = now.date;
   request.monday_first = command_line.monday_first;
-  request.language = page_language(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
-  const PageOutput output = !console.host.stdout_is_screen() ? PageOutput::plain
-                            : console.host.colour_mode() == ColourMode::monochrome ? PageOutput::monochrome
-                                                                                  : PageOutput::colour;
+  request.language = environment_page_language();
+  const PageOutput output = page_output(console);
   std::optional<FatalMessage> failure;
   std::vector<std::vector<PageReminder>> reminders = page_reminders(files, command_line, year, months, failure);
   std::string pages;

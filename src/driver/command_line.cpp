@@ -94,6 +94,16 @@ std::size_t parse_option(const std::vector<std::string_view>& args, std::size_t 
       line.option_error = "option '--year' takes a year, as in --year 2027, or nothing for this year";
     return attached ? 1 : 2;
   }
+  if (name == "--days") {
+    const bool attached = equals != std::string_view::npos;
+    const std::string_view days = attached ? word.substr(equals + 1) : i + 1 < args.size() ? args[i + 1] : "";
+    if (is_digits(days) && days.size() <= 4 && decimal_value(days) >= 1 && decimal_value(days) <= MAX_AGENDA_DAYS)
+      line.agenda_days = decimal_value(days);
+    else if (!line.option_error)
+      line.option_error = "option '--days' takes a number of days from 1 to " + std::to_string(MAX_AGENDA_DAYS) +
+                          ", as in --days 30";
+    return attached || i + 1 >= args.size() ? 1 : 2;
+  }
   if (word == "--month") {
     line.page = CommandLine::Page::month;
     return 1;
@@ -104,6 +114,7 @@ std::size_t parse_option(const std::vector<std::string_view>& args, std::size_t 
                      : word == "--quiet"   ? &line.quiet
                      : word == "--monday"  ? &line.monday_first
                      : word == "--check"   ? &line.check
+                     : word == "--json"    ? &line.json
                      : word == "--leap"    ? &line.leap_month
                                            : nullptr;
   if (flag != nullptr) {
@@ -164,6 +175,8 @@ CommandLine parse_command_line(const std::vector<std::string_view>& args) {
     return line;
   }
   parse_date_words(date_words, line);
+  if (line.agenda_days && line.date && line.date->local_hour != 0 && !line.option_error)
+    line.option_error = "option '--days' takes a day without an hour, as in --days 30 2027 2 1";
   if (line.date && (line.date->local_hour < 0 || line.date->local_hour > 23) && !line.option_error)
     line.option_error = "the hour must be from 0 to 23";
   if (line.leap_month && !(line.date && line.date->lunar_input) && !line.option_error)

@@ -14,7 +14,12 @@ namespace lunarcal {
 
 inline constexpr std::string_view USAGE_LINE =
     "usage: lunarcal [--text] [--file PATH] [-w] [-i] [year month day [hour]]\n"
-    "       lunarcal --month [--monday] [year month] | --year [year]\n";
+    "       lunarcal --month [--monday] [year month] | --year [year]\n"
+    "       lunarcal --days N [--json] [-i] [year month day] | --json | --quiet\n"
+    "       lunarcal --check [--file PATH]\n";
+
+// The agenda of --days covers 1 to this many days: ten years.
+inline constexpr int MAX_AGENDA_DAYS = 3660;
 
 struct DateArguments {
   SolarDate date;                // Gregorian, or lunar with lunar_input
@@ -34,6 +39,8 @@ struct CommandLine {
   // memorial lines only; nothing at all when there are none.
   bool quiet = false;
   bool check = false;                         // --check: the problems of the reminder file
+  std::optional<int> agenda_days;             // --days N: what falls on the next N days
+  bool json = false;                          // --json: JSON Lines for scripts
   bool leap_month = false;                    // --leap: the lunar date of -i is in a leap month
   std::optional<std::string> reminder_file;   // --file PATH
 

@@ -7,10 +7,8 @@ namespace lunarcal {
 
 inline constexpr std::string_view VERSION_TEXT = "lunarcal " LUNARCAL_VERSION "\n";
 
+// What --help prints behind the usage lines.
 inline constexpr std::string_view HELP_TEXT =
-    "usage: lunarcal [--text] [--file PATH] [-w] [-i] [year month day [hour]]\n"
-    "       lunarcal --month [--monday] [year month] | --year [year]\n"
-    "       lunarcal --check [--file PATH]\n"
     "\n"
     "Reports a day in the Gregorian and the Chinese lunar calendar with the local\n"
     "and the Beijing time, and shows the reminders of the reminder file that fall\n"
@@ -22,15 +20,21 @@ inline constexpr std::string_view HELP_TEXT =
     "  lunarcal -i --leap 2025 6 1  a day of a leap month: the 1st of the leap 6th\n"
     "  -w                           winter time (the default)\n"
     "  lunarcal --month [2027 2]    a calendar page of this month [of February 2027]\n"
+    "  lunarcal --year [2027]       the twelve pages of this year [of 2027]\n"
+    "  lunarcal --days 30 [2027 2 1]  what falls in 30 days from today [1 Feb 2027]\n"
     "\n"
     "A run for a date of the command line only reads: only a run for today prunes.\n"
-    "  lunarcal --year [2027]       the twelve pages of this year [of 2027]\n"
+    "Pages, agendas, --json and --check only read too.\n"
     "\n"
     "Options (before the date):\n"
     "  --file PATH    read the reminder file PATH instead of ./calendar\n"
     "  --text         plain text even on a terminal: no box, never a key wait\n"
     "  --quiet        for cron: only the due reminders and the day's festival or\n"
     "                 memorial lines; nothing at all when there are none\n"
+    "  --days N       the agenda of N days (1 to 3660): every record, festival,\n"
+    "                 traditional day and solar term, by date\n"
+    "  --json         JSON Lines for scripts: the agenda with --days, else the\n"
+    "                 day's due reminders with the days until each\n"
     "  --check        name each line of the reminder file and its includes that\n"
     "                 reads as no record or not as meant; status 1 if there is one\n"
     "  --monday       calendar pages start the week on Monday\n"

@@ -6,8 +6,10 @@
 #include <string>
 
 #include "calendar/day_summary.h"
+#include "driver/agenda.h"
 #include "driver/calendar_pages.h"
 #include "driver/command_line.h"
+#include "driver/due_json.h"
 #include "driver/help_text.h"
 #include "driver/report.h"
 #include "reminders/file_reader.h"
@@ -103,7 +105,7 @@ int run_lunarcal(const std::vector<std::string_view>& args, const ClockReading& 
     return 2;
   }
   if (command_line.help) {
-    print_stdout(console, HELP_TEXT);
+    print_stdout(console, std::string(USAGE_LINE) + std::string(HELP_TEXT));
     return 0;
   }
   if (command_line.version) {
@@ -111,13 +113,16 @@ int run_lunarcal(const std::vector<std::string_view>& args, const ClockReading& 
     return 0;
   }
   if (command_line.check) return check_reminder_file_command(command_line, console, files);
-  if (command_line.page != CommandLine::Page::none) {
-    if (command_line.usage_error) {
-      print_stderr(console, USAGE_LINE);
-      return 2;
-    }
-    return show_calendar_pages(command_line, now, console, files);
+  // The questions that only list: an agenda, the due reminders for scripts, a page.
+  const bool listing =
+      command_line.agenda_days || command_line.json || command_line.page != CommandLine::Page::none;
+  if (listing && command_line.usage_error) {
+    print_stderr(console, USAGE_LINE);
+    return 2;
   }
+  if (command_line.agenda_days) return show_agenda(command_line, now, console, files);
+  if (command_line.json) return show_due_json(command_line, now, console, files);
+  if (command_line.page != CommandLine::Page::none) return show_calendar_pages(command_line, now, console, files);
   // Plain text where the screen is not drawn: a pipe, a file, TERM=dumb, --text.
   const bool plain_text = !console.host.stdout_is_screen();
   const std::string reminder_path = command_line.reminder_file.value_or(REMINDER_FILE_NAME);

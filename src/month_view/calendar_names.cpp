@@ -133,6 +133,14 @@ std::string lunar_day_label(PageLanguage language, int month, int day, bool leap
   return (leap_month ? "Leap " : "Month ") + std::to_string(month);
 }
 
+std::string lunar_date_name(PageLanguage language, int month, int day, bool leap_month) {
+  if (!chinese(language)) return format_text("%s%02d-%02d", leap_month ? "leap " : "", month, day);
+  const bool simplified = language == PageLanguage::chinese;
+  return (leap_month ? (simplified ? "闰" : "閏") : "") +
+         std::string(simplified ? CHINESE_LUNAR_MONTHS[month - 1] : TRADITIONAL_LUNAR_MONTHS[month - 1]) +
+         chinese_lunar_day(day);
+}
+
 std::string_view festival_name(PageLanguage language, int lunar_month, int lunar_day, int month_length) {
   if (lunar_month == 12 && lunar_day == month_length) return in_language(language, NEW_YEARS_EVE);
   for (const FestivalNames& festival : FESTIVAL_NAMES)

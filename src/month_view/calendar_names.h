@@ -23,6 +23,10 @@ std::string_view weekday_heading(PageLanguage language, int weekday);
 // of a lunar month the month's name ("Month 8", "八月"; "Leap 5", "闰五月").
 std::string lunar_day_label(PageLanguage language, int month, int day, bool leap_month);
 
+// A lunar date in a line of its own: "12-07", "leap 06-03"; "腊月初七",
+// "闰六月初三".
+std::string lunar_date_name(PageLanguage language, int month, int day, bool leap_month);
+
 // The festivals a page marks, by ordinary lunar month and day; New Year's
 // Eve is the last day of the twelfth month.
 std::string_view festival_name(PageLanguage language, int lunar_month, int lunar_day, int month_length);

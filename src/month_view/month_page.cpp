@@ -159,19 +159,7 @@ std::string page_text(const std::vector<PageLine>& lines, PageOutput output) {
   for (const PageLine& line : lines) {
     std::string row;
     for (const PageSegment& segment : line) {
-      std::string_view start;
-      if (output == PageOutput::colour) {
-        switch (segment.style) {
-          case PageStyle::plain: break;
-          case PageStyle::today: start = "\x1b[7m"; break;
-          case PageStyle::festival: start = "\x1b[1;31m"; break;
-          case PageStyle::solar_term: start = "\x1b[32m"; break;
-          case PageStyle::reminder: start = "\x1b[1;33m"; break;
-        }
-      } else if (output == PageOutput::monochrome) {
-        if (segment.style == PageStyle::today) start = "\x1b[7m";
-        if (segment.style == PageStyle::festival) start = "\x1b[1m";
-      }
+      const std::string_view start = style_escape(segment.style, output);
       const bool blank = segment.text.find_first_not_of(' ') == std::string::npos;
       if (start.empty() || blank) {
         row += segment.text;
@@ -184,6 +172,22 @@ std::string page_text(const std::vector<PageLine>& lines, PageOutput output) {
     text += row + "\n";
   }
   return text;
+}
+
+std::string_view style_escape(PageStyle style, PageOutput output) {
+  if (output == PageOutput::colour) {
+    switch (style) {
+      case PageStyle::plain: return {};
+      case PageStyle::today: return "\x1b[7m";
+      case PageStyle::festival: return "\x1b[1;31m";
+      case PageStyle::solar_term: return "\x1b[32m";
+      case PageStyle::reminder: return "\x1b[1;33m";
+    }
+  } else if (output == PageOutput::monochrome) {
+    if (style == PageStyle::today) return "\x1b[7m";
+    if (style == PageStyle::festival) return "\x1b[1m";
+  }
+  return {};
 }
 
 }  // namespace lunarcal

@@ -52,4 +52,8 @@ std::vector<PageLine> month_page(const MonthPageRequest& request);
 enum class PageOutput { plain, colour, monochrome };
 std::string page_text(const std::vector<PageLine>& lines, PageOutput output);
 
+// The escape that starts a piece of `style` (ended by "\x1b[0m"); empty
+// where the piece stays plain.
+std::string_view style_escape(PageStyle style, PageOutput output);
+
 }  // namespace lunarcal

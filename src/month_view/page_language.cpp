@@ -1,5 +1,6 @@
 #include "month_view/page_language.h"
 
+#include <cstdlib>
 #include <string_view>
 
 namespace lunarcal {
@@ -14,6 +15,10 @@ PageLanguage page_language(const char* lc_all, const char* lc_messages, const ch
     return PageLanguage::chinese;
   }
   return PageLanguage::english;
+}
+
+PageLanguage environment_page_language() {
+  return page_language(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
 }
 
 }  // namespace lunarcal

@@ -12,4 +12,7 @@ enum class PageLanguage { english, chinese, traditional_chinese };
 // zh_MO (and zh_Hant), else simplified. Each may be null.
 PageLanguage page_language(const char* lc_all, const char* lc_messages, const char* lang);
 
+// The language of the environment's locale.
+PageLanguage environment_page_language();
+
 }  // namespace lunarcal

@@ -28,6 +28,22 @@ enum class RecordKind {
   dated, one_time, monthly, weekly, lunar_yearly, lunar_leap_yearly, lunar_monthly, solar_term, urgent
 };
 
+// The kind's name in the output that scripts read: "dated", "one_time" ...
+constexpr std::string_view record_kind_name(RecordKind kind) {
+  switch (kind) {
+    case RecordKind::dated: return "dated";
+    case RecordKind::one_time: return "one_time";
+    case RecordKind::monthly: return "monthly";
+    case RecordKind::weekly: return "weekly";
+    case RecordKind::lunar_yearly: return "lunar_yearly";
+    case RecordKind::lunar_leap_yearly: return "lunar_leap_yearly";
+    case RecordKind::lunar_monthly: return "lunar_monthly";
+    case RecordKind::solar_term: return "solar_term";
+    case RecordKind::urgent: return "urgent";
+  }
+  return "dated";
+}
+
 // A record with its numbers as the reading took them: a number that the
 // record leaves out is the one an earlier record left in force.
 struct RecordRead {

@@ -13,6 +13,8 @@
 
 #include "driver/run.h"
 #include "reminders/file_contents.h"
+#include "support/golden_file.h"
+#include "support/locale_setting.h"
 #include "support/memory_file_reader.h"
 #include "support/reminder_reading.h"
 #include "support/recording_host.h"
@@ -23,38 +25,6 @@ namespace {
 
 // "Today" for every page here: the golden pages highlight 22 December 2026.
 const ClockReading TODAY{{2026, 12, 22}, {9, 0, 0, 0}};
-
-std::string golden(const std::string& name) {
-  std::ifstream in(std::string(LUNARCAL_GOLDEN_DIR) + "/" + name, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-// The locale variables for one test, put back afterwards.
-class LocaleSetting {
- public:
-  explicit LocaleSetting(const char* lang) {
-    for (const char* name : NAMES) {
-      const char* value = std::getenv(name);
-      saved_[name] = value ? std::optional<std::string>(value) : std::nullopt;
-      unsetenv(name);
-    }
-    if (lang != nullptr) setenv("LANG", lang, 1);
-  }
-  ~LocaleSetting() {
-    for (const auto& [name, value] : saved_) {
-      if (value) setenv(name.c_str(), value->c_str(), 1);
-      else unsetenv(name.c_str());
-    }
-  }
-  LocaleSetting(const LocaleSetting&) = delete;
-  LocaleSetting& operator=(const LocaleSetting&) = delete;
-
- private:
-  static constexpr const char* NAMES[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
-  std::map<std::string, std::optional<std::string>> saved_;
-};
 
 struct PageRun {
   int status;

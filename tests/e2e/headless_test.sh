@@ -65,7 +65,9 @@ printf '14 0\nd6 1 0 x\n' > calendar
 "$LUNARCAL" -w -i 5 </dev/null >out 2>err
 check "usage: status" 2 $?
 check "usage: lines on stderr" "usage: lunarcal [--text] [--file PATH] [-w] [-i] [year month day [hour]]
-       lunarcal --month [--monday] [year month] | --year [year]" "$(cat err)"
+       lunarcal --month [--monday] [year month] | --year [year]
+       lunarcal --days N [--json] [-i] [year month day] | --json | --quiet
+       lunarcal --check [--file PATH]" "$(cat err)"
 check "usage: nothing on stdout" "" "$(cat out)"
 
 # --quiet from a cron-like run: nothing on a day with nothing due, the due
