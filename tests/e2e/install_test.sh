@@ -27,6 +27,7 @@ completions() {
 new_scratch completion
 touch reminders notes.txt
 check "completion: options" $'--file' "$(completions lunarcal --fi)"
+check "completion: the agenda and JSON" $'--days\n--json' "$(completions lunarcal --d; completions lunarcal --j)"
 check "completion: file names after --file" $'notes.txt\nreminders' "$(completions lunarcal --file '' | sort)"
 check "completion: file names after --file=" "--file=reminders" "$(completions lunarcal --file=rem)"
 
