@@ -17,6 +17,7 @@ namespace {
 
 constexpr int LUNAR_DATE_COLUMNS = 10;  // "leap 06-03", "闰十二月初三"
 constexpr std::size_t WRITE_EVERY = 1 << 20;  // bytes of output gathered before a write
+constexpr std::size_t PREFETCH_AHEAD = 16;     // lines
 
 // What falls on a day besides the records: its festival or traditional day
 // (of an ordinary month) and its solar term.
@@ -44,25 +45,39 @@ std::string day_heading(const CalendarDay& day, PageLanguage language) {
   return heading;
 }
 
-void append_line(std::string& out, const std::string& heading, std::string_view text, PageStyle style,
-                 PageOutput output) {
+// Adds a line of the agenda; `text` is safe to show.
+void append_line(std::string& out, const std::string& heading, std::string_view mark, std::string_view text,
+                 PageStyle style, PageOutput output) {
   out += heading;
   const std::string_view start = style_escape(style, output);
   out += start;
-  append_visible_text(out, text);
+  out += mark;
+  out += text;
   if (!start.empty()) out += "\x1b[0m";
   out += '\n';
 }
 
-// A festival or solar term, which comes from no record.
-void append_named_day(std::string& out, const CalendarDay& day, std::string_view kind, std::string_view name) {
-  append_occurrence_json(out, OccurrenceFields{day, kind, name, 0, nullptr, 0, std::nullopt});
+// Keeps `text` (made safe to show for AgendaTexts::shown, which never makes
+// it longer) in the last of `blocks`, or a new one where it would not fit.
+std::string_view kept_text(std::deque<std::string>& blocks, std::string_view text, AgendaTexts form) {
+  constexpr std::size_t BLOCK_BYTES = 1 << 20;  // far more than a message holds
+  if (blocks.empty() || blocks.back().size() + text.size() > blocks.back().capacity()) {
+    blocks.emplace_back();
+    blocks.back().reserve(BLOCK_BYTES);
+  }
+  std::string& block = blocks.back();
+  const std::size_t begin = block.size();
+  if (form == AgendaTexts::shown)
+    append_visible_text(block, text);
+  else
+    block += text;
+  return std::string_view(block).substr(begin);
 }
 
 }  // namespace
 
 Agenda gather_agenda(const FileReader& files, const std::string& path, bool named, const SolarDate& first,
-                     int count) {
+                     int count, AgendaTexts texts) {
   Agenda agenda;
   agenda.index = record_day_index(calendar_days(lunar_day_offset(first), count));
   agenda.cut_short = static_cast<int>(agenda.index.days.size()) < count;
@@ -73,14 +88,16 @@ Agenda gather_agenda(const FileReader& files, const std::string& path, bool name
     const bool urgent = record.kind == RecordKind::urgent;
     if (days.empty() && !urgent) return;
     const int number = static_cast<int>(agenda.records.size());
-    agenda.records.push_back(AgendaRecord{record.kind, record.lead_days, record.file, record.line, std::string(record.text)});
+    agenda.records.push_back(
+        AgendaRecord{record.kind, record.lead_days, record.file, record.line, kept_text(agenda.texts, record.text, texts)});
     if (urgent) agenda.urgent.push_back(number);
     for (const int day : days) {
       found.push_back(AgendaOccurrence{day, number});
       ++day_counts[static_cast<std::size_t>(day) + 1];
     }
   };
-  agenda.paths = read_records(files, path, named, first, sink, agenda.failure);
+  // Only scripts are told the lines.
+  agenda.paths = read_records(files, path, named, first, sink, agenda.failure, texts == AgendaTexts::as_stored);
   // By day, and within a day in file order: the records came in that order.
   for (std::size_t day = 1; day < day_counts.size(); ++day) day_counts[day] += day_counts[day - 1];
   agenda.occurrences.resize(found.size());
@@ -89,49 +106,97 @@ Agenda gather_agenda(const FileReader& files, const std::string& path, bool name
   return agenda;
 }
 
-std::string agenda_text(const Agenda& agenda, PageLanguage language, PageOutput output) {
-  std::string out;
-  if (agenda.index.days.empty()) return out;
-  const std::string first_heading = day_heading(agenda.index.days.front(), language);
-  for (const int record : agenda.urgent)
-    append_line(out, first_heading, "<Urgent> " + agenda.records[static_cast<std::size_t>(record)].text,
-                PageStyle::reminder, output);
+namespace {
+
+// One line of the agenda: a record's occurrence, or a festival or solar
+// term of the day.
+struct AgendaLine {
+  const CalendarDay& day;
+  const AgendaRecord* record;  // null for the calendar's own days
+  std::string_view kind;       // "festival" or "solar_term" for those
+  std::string_view text;
+};
+
+// Hands on the lines in order: the urgent records under the first day, then
+// each day's festival and solar term, then its records in file order.
+void for_each_line(const Agenda& agenda, PageLanguage language, const std::function<void(const AgendaLine&)>& visit) {
+  if (agenda.index.days.empty()) return;
+  const auto record_line = [&](const CalendarDay& day, int number) {
+    const AgendaRecord& record = agenda.records[static_cast<std::size_t>(number)];
+    visit(AgendaLine{day, &record, record_kind_name(record.kind), record.text});
+  };
+  for (const int record : agenda.urgent) record_line(agenda.index.days.front(), record);
   std::size_t next = 0;
   for (int day = 0; day < static_cast<int>(agenda.index.days.size()); ++day) {
     const CalendarDay& calendar_day = agenda.index.days[static_cast<std::size_t>(day)];
     const DayNames names = day_names(calendar_day, language);
-    const bool any = !names.festival.empty() || !names.solar_term.empty() ||
-                     (next < agenda.occurrences.size() && agenda.occurrences[next].day == day);
-    if (!any) continue;
-    const std::string heading = day_heading(calendar_day, language);
-    if (!names.festival.empty()) append_line(out, heading, names.festival, PageStyle::festival, output);
-    if (!names.solar_term.empty()) append_line(out, heading, names.solar_term, PageStyle::solar_term, output);
-    for (; next < agenda.occurrences.size() && agenda.occurrences[next].day == day; ++next)
-      append_line(out, heading, agenda.records[static_cast<std::size_t>(agenda.occurrences[next].record)].text,
-                  PageStyle::plain, output);
+    if (!names.festival.empty()) visit(AgendaLine{calendar_day, nullptr, "festival", names.festival});
+    if (!names.solar_term.empty()) visit(AgendaLine{calendar_day, nullptr, "solar_term", names.solar_term});
+    for (; next < agenda.occurrences.size() && agenda.occurrences[next].day == day; ++next) {
+      // The records and their texts lie in file order, the lines in day
+      // order: those of the lines a little ahead are asked for early, so
+      // that they are at hand (the record first, then its text).
+      const auto record_ahead = [&](std::size_t lines) {
+        return agenda.records.data() + agenda.occurrences[next + lines].record;
+      };
+      if (next + 2 * PREFETCH_AHEAD < agenda.occurrences.size()) __builtin_prefetch(record_ahead(2 * PREFETCH_AHEAD));
+      if (next + PREFETCH_AHEAD < agenda.occurrences.size())
+        __builtin_prefetch(record_ahead(PREFETCH_AHEAD)->text.data());
+      record_line(calendar_day, agenda.occurrences[next].record);
+    }
   }
-  return out;
 }
 
-std::string agenda_json(const Agenda& agenda, PageLanguage language) {
-  std::string out;
-  if (agenda.index.days.empty()) return out;
-  const auto add_record = [&](const CalendarDay& day, int number) {
-    const AgendaRecord& record = agenda.records[static_cast<std::size_t>(number)];
-    append_occurrence_json(out, OccurrenceFields{day, record_kind_name(record.kind), record.text, record.lead_days,
-                                                 &agenda.paths[record.file], record.line, std::nullopt});
-  };
-  for (const int record : agenda.urgent) add_record(agenda.index.days.front(), record);
-  std::size_t next = 0;
-  for (int day = 0; day < static_cast<int>(agenda.index.days.size()); ++day) {
-    const CalendarDay& calendar_day = agenda.index.days[static_cast<std::size_t>(day)];
-    const DayNames names = day_names(calendar_day, language);
-    if (!names.festival.empty()) append_named_day(out, calendar_day, "festival", names.festival);
-    if (!names.solar_term.empty()) append_named_day(out, calendar_day, "solar_term", names.solar_term);
-    for (; next < agenda.occurrences.size() && agenda.occurrences[next].day == day; ++next)
-      add_record(calendar_day, agenda.occurrences[next].record);
+// Gathers output and hands it on a piece at a time, so that the agenda of a
+// large file never stands in memory whole.
+class OutputBuffer {
+ public:
+  explicit OutputBuffer(const OutputSink& write) : write_(write) {}
+  ~OutputBuffer() { flush(); }
+  OutputBuffer(const OutputBuffer&) = delete;
+  OutputBuffer& operator=(const OutputBuffer&) = delete;
+
+  std::string& text() { return text_; }
+  void line_done() {
+    if (text_.size() >= WRITE_EVERY) flush();
   }
-  return out;
+  void flush() {
+    if (!text_.empty()) write_(text_);
+    text_.clear();
+  }
+
+ private:
+  const OutputSink& write_;
+  std::string text_;
+};
+
+}  // namespace
+
+void write_agenda_text(const Agenda& agenda, PageLanguage language, PageOutput output, const OutputSink& write) {
+  OutputBuffer out(write);
+  const CalendarDay* heading_day = nullptr;
+  std::string heading;
+  for_each_line(agenda, language, [&](const AgendaLine& line) {
+    if (&line.day != heading_day) heading = day_heading(line.day, language);
+    heading_day = &line.day;
+    const bool urgent = line.record != nullptr && line.record->kind == RecordKind::urgent;
+    const PageStyle style = line.record == nullptr  ? (line.kind == "festival" ? PageStyle::festival : PageStyle::solar_term)
+                            : urgent ? PageStyle::reminder
+                                     : PageStyle::plain;
+    append_line(out.text(), heading, urgent ? "<Urgent> " : "", line.text, style, output);
+    out.line_done();
+  });
+}
+
+void write_agenda_json(const Agenda& agenda, PageLanguage language, const OutputSink& write) {
+  OutputBuffer out(write);
+  for_each_line(agenda, language, [&](const AgendaLine& line) {
+    const AgendaRecord* record = line.record;
+    append_occurrence_json(out.text(), OccurrenceFields{line.day, line.kind, line.text, record ? record->lead_days : 0,
+                                                        record ? &agenda.paths[record->file] : nullptr,
+                                                        record ? record->line : 0, std::nullopt});
+    out.line_done();
+  });
 }
 
 std::optional<SolarDate> asked_day(const CommandLine& command_line, const SolarDate& today, std::string& error) {
@@ -159,13 +224,15 @@ int show_agenda(const CommandLine& command_line, const ClockReading& now, Consol
   std::string error;
   const std::optional<SolarDate> first = asked_day(command_line, now.date, error);
   if (!first) return print_fatal_message(console, error);
-  const Agenda agenda = gather_agenda(files, command_line.reminder_file.value_or(REMINDER_FILE_NAME),
-                                      command_line.reminder_file.has_value(), *first, *command_line.agenda_days);
+  const Agenda agenda =
+      gather_agenda(files, command_line.reminder_file.value_or(REMINDER_FILE_NAME), command_line.reminder_file.has_value(),
+                    *first, *command_line.agenda_days, command_line.json ? AgendaTexts::as_stored : AgendaTexts::shown);
   const PageLanguage language = environment_page_language();
-  const std::string out = command_line.json ? agenda_json(agenda, language)
-                                            : agenda_text(agenda, language, page_output(console));
-  for (std::size_t at = 0; at < out.size(); at += WRITE_EVERY)
-    console.host.write_stdout(std::string_view(out).substr(at, WRITE_EVERY));
+  const OutputSink write = [&console](std::string_view text) { console.host.write_stdout(text); };
+  if (command_line.json)
+    write_agenda_json(agenda, language, write);
+  else
+    write_agenda_text(agenda, language, page_output(console), write);
   if (agenda.cut_short) {
     const SolarDate last = solar_date_from_offset(LAST_LUNAR_OFFSET);
     print_stderr(console, format_text("lunarcal: the lunar calendar ends on %04d-%02d-%02d; the agenda stops there\n",

@@ -4,8 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "driver/clock.h"
@@ -19,13 +22,16 @@ namespace lunarcal {
 
 struct Console;
 
+// The messages as stored, or made safe to show on a terminal.
+enum class AgendaTexts { as_stored, shown };
+
 // A record that falls in the agenda's days, with its message.
 struct AgendaRecord {
   RecordKind kind = RecordKind::dated;
   int lead_days = 0;
   std::uint16_t file = 0;
   std::uint32_t line = 0;
-  std::string text;
+  std::string_view text;  // its message, kept in Agenda::texts
 };
 
 struct AgendaOccurrence {
@@ -36,6 +42,8 @@ struct AgendaOccurrence {
 struct Agenda {
   RecordDayIndex index;
   std::vector<AgendaRecord> records;  // in file order
+  // Their messages, one after another, in blocks that never move.
+  std::deque<std::string> texts;
   std::vector<int> urgent;            // records that stand before every day
   std::vector<AgendaOccurrence> occurrences;  // by day, then in file order
   std::vector<std::string> paths;     // of the files read: [0] the reminder file
@@ -45,14 +53,20 @@ struct Agenda {
 
 // Gathers the agenda of `count` days from `first`, from one reading of the
 // reminder file `path` (`named` with --file) as of that day.
-Agenda gather_agenda(const FileReader& files, const std::string& path, bool named, const SolarDate& first, int count);
+Agenda gather_agenda(const FileReader& files, const std::string& path, bool named, const SolarDate& first, int count,
+                     AgendaTexts texts = AgendaTexts::as_stored);
 
-// The agenda as lines: the ISO date, the weekday, the lunar date and the
-// text; festivals, traditional days and solar terms come first on their day.
-std::string agenda_text(const Agenda& agenda, PageLanguage language, PageOutput output);
+// Takes the output a piece at a time.
+using OutputSink = std::function<void(std::string_view)>;
 
-// The agenda as JSON Lines.
-std::string agenda_json(const Agenda& agenda, PageLanguage language);
+// Writes the agenda as lines: the ISO date, the weekday, the lunar date and
+// the text. Urgent records come first, under the first day; on each day its
+// festival or traditional day and its solar term come before the records.
+// Preconditions: the agenda was gathered with AgendaTexts::shown.
+void write_agenda_text(const Agenda& agenda, PageLanguage language, PageOutput output, const OutputSink& write);
+
+// Writes the agenda as JSON Lines, in the same order.
+void write_agenda_json(const Agenda& agenda, PageLanguage language, const OutputSink& write);
 
 // The day that a question run asks about: the command line's date (a lunar
 // one with -i), or the clock's today. Empty, with the line that says why in

@@ -9,7 +9,7 @@ namespace lunarcal {
 
 std::vector<std::string> read_records(const FileReader& files, const std::string& path, bool named,
                                       const SolarDate& day, const RecordSink& sink,
-                                      std::optional<FatalMessage>& failure) {
+                                      std::optional<FatalMessage>& failure, bool line_numbers) {
   LoadedFile file = files.load(path);
   if (!file.contents) {
     if (named || file.error != ENOENT) failure = FatalMessage{unreadable_file_message(path, file.error), true};
@@ -20,6 +20,7 @@ std::vector<std::string> read_records(const FileReader& files, const std::string
   read_settings_numbers(input, hour_offset, minute_offset);
   ReadingOptions options;
   options.records = &sink;
+  options.line_numbers = line_numbers;
   ReminderSelection selection =
       select_reminders(files, ReminderFileRef{input, file.contents->identity, path},
                        ReportDay{day, static_cast<std::int16_t>(weekday_of(day))}, options);

@@ -18,8 +18,9 @@ namespace lunarcal {
 // [0] the reminder file and [n] the n-th file included. A reading that
 // ends on an include error, or a file `named` with --file that cannot be
 // read, gives `failure`.
+// The records carry their lines with `line_numbers`.
 std::vector<std::string> read_records(const FileReader& files, const std::string& path, bool named,
                                       const SolarDate& day, const RecordSink& sink,
-                                      std::optional<FatalMessage>& failure);
+                                      std::optional<FatalMessage>& failure, bool line_numbers = false);
 
 }  // namespace lunarcal

@@ -53,7 +53,7 @@ struct RecordRead {
   int lead_days = 0;
   bool passed = false;     // a one-time record whose day has passed: pruning removes it
   std::uint16_t file = 0;  // 0: the reminder file; n: the n-th file included
-  std::uint32_t line = 0;  // of its key word, from 1
+  std::uint32_t line = 0;  // of its key word, from 1, where the reading counts lines
   // The message as stored: behind the blanks after the numbers, without the
   // line end, cut at the line piece. It looks into the file's content and
   // is only good while the record is handed on.

@@ -47,7 +47,7 @@ class ReminderReader {
   ReminderReader(const FileReader& files, const ReminderFileRef& reminder_file, const ReportDay& day,
                  const ReadingOptions& options)
       : files_(files), input_(&reminder_file.input), input_path_(reminder_file.path), sink_(options.records),
-        count_lines_(options.records != nullptr || options.line_numbers), month_(day.date.month),
+        count_lines_(options.line_numbers), month_(day.date.month),
         day_(day.date.day), weekday_(day.weekday) {
     chain_.push_back(reminder_file.identity);
     if (has_day_number(day.date)) {

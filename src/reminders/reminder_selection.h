@@ -95,8 +95,8 @@ struct ReminderFileRef {
 
 // What a reading hands on besides the due reminders.
 struct ReadingOptions {
-  const RecordSink* records = nullptr;  // takes every record with its numbers, line and message
-  bool line_numbers = false;            // the due reminders carry the lines of their records
+  const RecordSink* records = nullptr;  // takes every record with its numbers and message
+  bool line_numbers = false;            // the records and due reminders carry their lines
 };
 
 // Reads the records of the reminder file from its current position on (and

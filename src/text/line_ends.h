@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 namespace lunarcal {
@@ -23,11 +24,19 @@ constexpr std::size_t line_end_length(std::string_view text, std::size_t pos) {
   return pos + 1 < text.size() && text[pos + 1] == '\n' ? 2 : 1;
 }
 
+// The first `byte` in text[from, to), or `to`.
+inline std::size_t find_byte(std::string_view text, char byte, std::size_t from, std::size_t to) {
+  const void* found = from < to ? std::memchr(text.data() + from, byte, to - from) : nullptr;
+  return found == nullptr ? to : static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
+}
+
 // The line ends that finish in text[from, to): a CR LF counts once, at its LF.
-constexpr std::size_t count_line_ends(std::string_view text, std::size_t from, std::size_t to) {
+inline std::size_t count_line_ends(std::string_view text, std::size_t from, std::size_t to) {
   std::size_t count = 0;
-  for (std::size_t at = from; at < to; ++at)
-    if (text[at] == '\n' || (text[at] == '\r' && (at + 1 >= text.size() || text[at + 1] != '\n'))) ++count;
+  for (std::size_t at = find_byte(text, '\n', from, to); at < to; at = find_byte(text, '\n', at + 1, to)) ++count;
+  // Lone CRs are rare: they are looked for apart.
+  for (std::size_t at = find_byte(text, '\r', from, to); at < to; at = find_byte(text, '\r', at + 1, to))
+    if (at + 1 >= text.size() || text[at + 1] != '\n') ++count;
   return count;
 }
 

@@ -1,5 +1,8 @@
 #include "text/visible_text.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "text/utf8.h"
 
 namespace lunarcal {
@@ -19,6 +22,24 @@ bool shows_as_is(unsigned char lead, std::size_t length) {
 // they would reorder or move what stands after them.
 bool moves_text(char32_t ch) { return (ch >= 0x2028 && ch <= 0x202E) || (ch >= 0x2066 && ch <= 0x2069); }
 
+// Whether every byte of `text` is printable ASCII, 0x20 to 0x7E: eight bytes
+// at a time, where a byte below 0x20 borrows into its top bit, a byte from
+// 0x80 has it, and 0x7F gains it when one is added.
+bool printable_ascii(std::string_view text) {
+  constexpr std::uint64_t ONES = 0x0101010101010101, TOP_BITS = 0x8080808080808080;
+  std::size_t at = 0;
+  for (; at + 8 <= text.size(); at += 8) {
+    std::uint64_t bytes;
+    std::memcpy(&bytes, text.data() + at, 8);
+    if (((bytes - 0x20 * ONES) | bytes | (bytes + ONES)) & TOP_BITS) return false;
+  }
+  for (; at < text.size(); ++at)
+    if (static_cast<unsigned char>(text[at]) < 0x20 || static_cast<unsigned char>(text[at]) >= 0x7F) return false;
+  return true;
+}
+
+constexpr bool is_continuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
 }  // namespace
 
 std::string visible_text(std::string_view text) {
@@ -29,10 +50,7 @@ std::string visible_text(std::string_view text) {
 
 void append_visible_text(std::string& out, std::string_view text) {
   // Printable ASCII, the most of every reminder file, shows as it is.
-  // (Written so that the compiler checks many bytes at a time.)
-  unsigned char outside = 0;
-  for (const char ch : text) outside |= static_cast<unsigned char>(static_cast<unsigned char>(ch) - 0x20) >= 0x5F;
-  if (outside == 0) {
+  if (printable_ascii(text)) {
     out.append(text);
     return;
   }
@@ -41,6 +59,12 @@ void append_visible_text(std::string& out, std::string_view text) {
     const auto lead = static_cast<unsigned char>(text[pos]);
     if (lead >= 0x20 && lead < 0x7F) {
       ++pos;
+      continue;
+    }
+    // The three-byte characters that show as they are, without the walk.
+    if (lead >= 0xE1 && lead <= 0xEF && lead != 0xE2 && lead != 0xED && pos + 2 < text.size() &&
+        is_continuation(text[pos + 1]) && is_continuation(text[pos + 2])) {
+      pos += 3;
       continue;
     }
     const std::size_t length = utf8_char_length(text, pos);

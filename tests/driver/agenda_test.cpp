@@ -132,7 +132,7 @@ TEST(Agenda, OneTimeRecordsAppearOnTheirNextDayOnly) {
   for (const AgendaOccurrence& occurrence : agenda.occurrences) {
     const SolarDate& date = agenda.index.days[static_cast<std::size_t>(occurrence.day)].date;
     listed.push_back(std::to_string(date.year) + "-" + std::to_string(date.month) + "-" + std::to_string(date.day) +
-                     " " + agenda.records[static_cast<std::size_t>(occurrence.record)].text);
+                     " " + std::string(agenda.records[static_cast<std::size_t>(occurrence.record)].text));
   }
   EXPECT_EQ(listed, (std::vector<std::string>{"2026-12-25 ahead", "2027-1-3 next month", "2027-10-30 next year"}));
 }

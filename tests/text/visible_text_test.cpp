@@ -70,3 +70,29 @@ TEST(VisibleText, AgreesWithTheRuleForEachCharacterOnRandomText) {
 
 }  // namespace
 }  // namespace lunarcal
+
+namespace lunarcal {
+namespace {
+
+// The quick look at plain ASCII takes eight bytes at a time: a byte just
+// outside printable ASCII, at every place of a block and of the tail, is
+// still shown as the rule says.
+TEST(VisibleText, TheEdgesOfPrintableAsciiAtEveryPlaceOfABlock) {
+  struct Edge {
+    char byte;
+    char shown;
+  };
+  for (const Edge edge : {Edge{'\x1f', '?'}, Edge{'\x7f', '?'}, Edge{'\x80', '?'}, Edge{'\xff', '?'},
+                          Edge{'\x20', ' '}, Edge{'\x7e', '~'}, Edge{'\t', ' '}, Edge{'\0', '?'}}) {
+    for (std::size_t at = 0; at < 19; ++at) {
+      std::string text(19, 'a');
+      text[at] = edge.byte;
+      std::string expected(19, 'a');
+      expected[at] = edge.shown;
+      EXPECT_EQ(visible_text(text), expected) << static_cast<int>(static_cast<unsigned char>(edge.byte)) << " at " << at;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace lunarcal
