@@ -32,7 +32,7 @@ std::vector<CalendarDay> calendar_days(LunarDayOffset first, int count) {
         ++day.date.year;
       }
     }
-    day.weekday = offset == first ? weekday_of(day.date) : (days.back().weekday + 1) % 7;
+    day.weekday = weekday_of_offset(offset);
     if (offset == first || days.back().lunar.day == days.back().lunar.month_length) {
       place_lunar_day(day);
     } else {

@@ -10,15 +10,15 @@ std::optional<DaySummary> summarize_day(const SolarDate& date, int local_hour, i
 
   DaySummary summary;
   summary.lunar_date = lunar_date_from_offset(lunar_offset);
-  summary.weekday = static_cast<std::int16_t>((offset + 3) % 7);  // offset 0 was a Wednesday
+  summary.weekday = static_cast<std::int16_t>(weekday_of_offset(offset));
   summary.weekday_name = WEEKDAY_NAMES[summary.weekday];
 
   const int hour_sum = local_hour + minute_carry + settings.hour_offset + settings.summer_time;
   summary.beijing_hour = static_cast<std::int16_t>(floor_mod(hour_sum, 24));
   // The Beijing weekday moves by one day at most, either way.
   int beijing_weekday = summary.weekday;
-  if (hour_sum > 23) beijing_weekday = (offset + 4) % 7;
-  if (hour_sum < 0) beijing_weekday = (offset + 2) % 7;
+  if (hour_sum > 23) beijing_weekday = weekday_of_offset(offset + 1);
+  if (hour_sum < 0) beijing_weekday = weekday_of_offset(offset - 1);
   summary.beijing_weekday_name = WEEKDAY_NAMES[beijing_weekday];
   return summary;
 }

@@ -60,9 +60,11 @@ constexpr LunarDayOffset lunar_day_offset(const SolarDate& date) {
   return day_number(date) - LUNAR_EPOCH_DAY_NUMBER;
 }
 
-// The weekday of `date`, 0 = Sunday: offset 0 was a Wednesday.
-// Preconditions: has_day_number(date).
-constexpr int weekday_of(const SolarDate& date) { return (lunar_day_offset(date) % 7 + 10) % 7; }
+// The weekday of the day `offset`, 0 = Sunday: offset 0 was a Wednesday.
+constexpr int weekday_of_offset(LunarDayOffset offset) { return (offset % 7 + 10) % 7; }
+
+// The weekday of `date`. Preconditions: has_day_number(date).
+constexpr int weekday_of(const SolarDate& date) { return weekday_of_offset(lunar_day_offset(date)); }
 
 // The SolarDate of `offset`, the exact inverse of lunar_day_offset().
 // Preconditions: offset is in [0, LAST_CONVERTIBLE_OFFSET].

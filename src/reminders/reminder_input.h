@@ -15,9 +15,6 @@
 
 namespace lunarcal {
 
-// A line piece never holds more than this many characters, its newline counted.
-inline constexpr int LINE_PIECE_CHARS = 79;
-
 struct ReminderInput {
   FileBytes content;
   std::size_t pos = 0;

@@ -13,8 +13,8 @@ namespace lunarcal {
 namespace {
 
 constexpr std::size_t BLOCK = 64;
-// Lines shorter than this need no count of their characters.
-constexpr int PLAIN_COUNT_FROM = 79;
+// Lines shorter than a piece in bytes need no count of their characters.
+constexpr int PLAIN_COUNT_FROM = LINE_PIECE_CHARS;
 
 // The set bits of `bits`, without a call where the processor has no count.
 int bit_count(std::uint64_t bits) {

@@ -13,6 +13,10 @@
 
 namespace lunarcal {
 
+// A line piece of the reminder file never holds more than this many
+// characters, its newline counted.
+inline constexpr int LINE_PIECE_CHARS = 79;
+
 // The bytes before the first CR or LF of first[0, reach), or reach. Inline:
 // the reading of the reminder file looks for the end of nearly every line.
 inline std::size_t line_length(const char* first, std::size_t reach) {
