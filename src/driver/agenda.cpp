@@ -77,19 +77,23 @@ std::string_view kept_text(std::deque<std::string>& blocks, std::string_view tex
 }  // namespace
 
 Agenda gather_agenda(const FileReader& files, const std::string& path, bool named, const SolarDate& first,
-                     int count, AgendaTexts texts) {
+                     int count, AgendaTexts texts, AgendaDays which) {
   Agenda agenda;
   agenda.index = record_day_index(calendar_days(lunar_day_offset(first), count));
   agenda.cut_short = static_cast<int>(agenda.index.days.size()) < count;
   std::vector<int> day_counts(agenda.index.days.size() + 1, 0);
   std::vector<AgendaOccurrence> found;
   const RecordSink sink = [&](const RecordRead& record) {
-    const std::span<const int> days = record_days(record, agenda.index);
+    std::span<const int> days = record_days(record, agenda.index);
+    const bool by_rule = record.kind == RecordKind::dated || record.kind == RecordKind::monthly ||
+                         record.kind == RecordKind::weekly;
+    if (which == AgendaDays::first_of_rules && by_rule && !days.empty()) days = days.first(1);
     const bool urgent = record.kind == RecordKind::urgent;
     if (days.empty() && !urgent) return;
     const int number = static_cast<int>(agenda.records.size());
     agenda.records.push_back(
-        AgendaRecord{record.kind, record.lead_days, record.file, record.line, kept_text(agenda.texts, record.text, texts)});
+        AgendaRecord{record.kind, record.month, record.day, record.lead_days, record.file, record.line,
+                     kept_text(agenda.texts, record.text, texts)});
     if (urgent) agenda.urgent.push_back(number);
     for (const int day : days) {
       found.push_back(AgendaOccurrence{day, number});

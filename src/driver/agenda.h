@@ -25,9 +25,15 @@ struct Console;
 // The messages as stored, or made safe to show on a terminal.
 enum class AgendaTexts { as_stored, shown };
 
+// Every day of a record, or of a record that a rule repeats (dated, monthly
+// and weekly) its first day only, as an export that writes the rule needs.
+enum class AgendaDays { every_day, first_of_rules };
+
 // A record that falls in the agenda's days, with its message.
 struct AgendaRecord {
   RecordKind kind = RecordKind::dated;
+  int month = 0;  // its numbers, as the reading took them
+  int day = 0;
   int lead_days = 0;
   std::uint16_t file = 0;
   std::uint32_t line = 0;
@@ -54,7 +60,7 @@ struct Agenda {
 // Gathers the agenda of `count` days from `first`, from one reading of the
 // reminder file `path` (`named` with --file) as of that day.
 Agenda gather_agenda(const FileReader& files, const std::string& path, bool named, const SolarDate& first, int count,
-                     AgendaTexts texts = AgendaTexts::as_stored);
+                     AgendaTexts texts = AgendaTexts::as_stored, AgendaDays which = AgendaDays::every_day);
 
 // Takes the output a piece at a time.
 using OutputSink = std::function<void(std::string_view)>;

@@ -94,14 +94,20 @@ std::size_t parse_option(const std::vector<std::string_view>& args, std::size_t 
       line.option_error = "option '--year' takes a year, as in --year 2027, or nothing for this year";
     return attached ? 1 : 2;
   }
-  if (name == "--days") {
+  if (name == "--days" || name == "--years") {
+    const bool days = name == "--days";
     const bool attached = equals != std::string_view::npos;
-    const std::string_view days = attached ? word.substr(equals + 1) : i + 1 < args.size() ? args[i + 1] : "";
-    if (is_digits(days) && days.size() <= 4 && decimal_value(days) >= 1 && decimal_value(days) <= MAX_AGENDA_DAYS)
-      line.agenda_days = decimal_value(days);
-    else if (!line.option_error)
-      line.option_error = "option '--days' takes a number of days from 1 to " + std::to_string(MAX_AGENDA_DAYS) +
-                          ", as in --days 30";
+    const std::string_view value = attached ? word.substr(equals + 1) : i + 1 < args.size() ? args[i + 1] : "";
+    const int most = days ? MAX_AGENDA_DAYS : MAX_EXPORT_YEARS;
+    if (is_digits(value) && value.size() <= 4 && decimal_value(value) >= 1 && decimal_value(value) <= most) {
+      if (days)
+        line.agenda_days = decimal_value(value);
+      else
+        line.export_years = decimal_value(value);
+    } else if (!line.option_error) {
+      line.option_error = "option '" + std::string(name) + "' takes a number of " + (days ? "days" : "years") +
+                          " from 1 to " + std::to_string(most) + (days ? ", as in --days 30" : ", as in --years 10");
+    }
     return attached || i + 1 >= args.size() ? 1 : 2;
   }
   if (word == "--month") {
@@ -115,6 +121,8 @@ std::size_t parse_option(const std::vector<std::string_view>& args, std::size_t 
                      : word == "--monday"  ? &line.monday_first
                      : word == "--check"   ? &line.check
                      : word == "--json"    ? &line.json
+                     : word == "--ics"     ? &line.ical
+                     : word == "--festivals" ? &line.festivals
                      : word == "--leap"    ? &line.leap_month
                                            : nullptr;
   if (flag != nullptr) {

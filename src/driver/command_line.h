@@ -16,10 +16,15 @@ inline constexpr std::string_view USAGE_LINE =
     "usage: lunarcal [--text] [--file PATH] [-w] [-i] [year month day [hour]]\n"
     "       lunarcal --month [--monday] [year month] | --year [year]\n"
     "       lunarcal --days N [--json] [-i] [year month day] | --json | --quiet\n"
+    "       lunarcal --ics [--years N] [--festivals] [-i] [year month day]\n"
     "       lunarcal --check [--file PATH]\n";
 
 // The agenda of --days covers 1 to this many days: ten years.
 inline constexpr int MAX_AGENDA_DAYS = 3660;
+// The export of --ics covers this many years unless told, and at most the
+// years of the lunar calendar.
+inline constexpr int DEFAULT_EXPORT_YEARS = 10;
+inline constexpr int MAX_EXPORT_YEARS = 202;
 
 struct DateArguments {
   SolarDate date;                // Gregorian, or lunar with lunar_input
@@ -41,6 +46,9 @@ struct CommandLine {
   bool check = false;                         // --check: the problems of the reminder file
   std::optional<int> agenda_days;             // --days N: what falls on the next N days
   bool json = false;                          // --json: JSON Lines for scripts
+  bool ical = false;                          // --ics: an iCalendar file of the reminders
+  int export_years = DEFAULT_EXPORT_YEARS;    // --years N
+  bool festivals = false;                     // --festivals: the calendar's own days too
   bool leap_month = false;                    // --leap: the lunar date of -i is in a leap month
   std::optional<std::string> reminder_file;   // --file PATH
 

@@ -11,6 +11,7 @@
 #include "driver/command_line.h"
 #include "driver/due_json.h"
 #include "driver/help_text.h"
+#include "driver/ical_export.h"
 #include "driver/report.h"
 #include "reminders/file_reader.h"
 #include "reminders/missing_file_help.h"
@@ -114,12 +115,13 @@ int run_lunarcal(const std::vector<std::string_view>& args, const ClockReading& 
   }
   if (command_line.check) return check_reminder_file_command(command_line, console, files);
   // The questions that only list: an agenda, the due reminders for scripts, a page.
-  const bool listing =
-      command_line.agenda_days || command_line.json || command_line.page != CommandLine::Page::none;
+  const bool listing = command_line.agenda_days || command_line.json || command_line.ical ||
+                       command_line.page != CommandLine::Page::none;
   if (listing && command_line.usage_error) {
     print_stderr(console, USAGE_LINE);
     return 2;
   }
+  if (command_line.ical) return show_ical_export(command_line, now, console, files);
   if (command_line.agenda_days) return show_agenda(command_line, now, console, files);
   if (command_line.json) return show_due_json(command_line, now, console, files);
   if (command_line.page != CommandLine::Page::none) return show_calendar_pages(command_line, now, console, files);

@@ -154,7 +154,8 @@ TEST(Run, AQuestionOnlyReads) {
   const std::string calendar = "14 0\nd6 10 0 passed by the clock\nd6 20 0 ahead by the clock\nM 15 0 Rent\n";
   const std::vector<std::string_view> questions[] = {
       {"1995", "6", "25"}, {"1995", "6", "15"}, {"-i", "1995", "5", "28"}, {"-w", "1995", "7", "1", "10"},
-      {"--days", "30"},    {"--json"},          {"--days", "400", "--json"}};
+      {"--days", "30"},    {"--json"},          {"--days", "400", "--json"},
+      {"--ics"},           {"--ics", "--years", "1", "--festivals"}};
   for (const auto& args : questions) {
     TempDirectory dir;
     write_file(".calendar.lunarcal-new-0123456789abcdef", "a killed run's new file\n");
@@ -244,6 +245,7 @@ TEST(Run, TooFewDateArgumentsIsAUsageError) {
     EXPECT_EQ(result.host.err, "usage: lunarcal [--text] [--file PATH] [-w] [-i] [year month day [hour]]\n"
       "       lunarcal --month [--monday] [year month] | --year [year]\n"
       "       lunarcal --days N [--json] [-i] [year month day] | --json | --quiet\n"
+      "       lunarcal --ics [--years N] [--festivals] [-i] [year month day]\n"
       "       lunarcal --check [--file PATH]\n");
     EXPECT_EQ(read_file("calendar"), TYPICAL_FILE);
     EXPECT_EQ(directory_listing(), "calendar");
@@ -291,6 +293,7 @@ TEST(Run, OptionsBeforeTheDate) {
   const std::string usage = "usage: lunarcal [--text] [--file PATH] [-w] [-i] [year month day [hour]]\n"
       "       lunarcal --month [--monday] [year month] | --year [year]\n"
       "       lunarcal --days N [--json] [-i] [year month day] | --json | --quiet\n"
+      "       lunarcal --ics [--years N] [--festivals] [-i] [year month day]\n"
       "       lunarcal --check [--file PATH]\n";
   const Case cases[] = {
       {{"--help"}, 0, "usage: lunarcal [--text] [--file PATH]", ""},

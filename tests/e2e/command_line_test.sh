@@ -6,6 +6,7 @@ source "$(dirname "$0")/lib.sh"
 usage="usage: lunarcal [--text] [--file PATH] [-w] [-i] [year month day [hour]]
        lunarcal --month [--monday] [year month] | --year [year]
        lunarcal --days N [--json] [-i] [year month day] | --json | --quiet
+       lunarcal --ics [--years N] [--festivals] [-i] [year month day]
        lunarcal --check [--file PATH]"
 report_1="Solar : 06-15-1995;         Lunar : 05-18-1995;   Thursday"
 report_2="Local Time: 10:40:12.00;    Beijing Winter Time:  Friday, 00:40:12.00"
@@ -14,7 +15,7 @@ new_scratch help-and-version
 printf '14 0\nd6 1 0 gone\n' > calendar
 "$LUNARCAL" --help </dev/null >out 2>err
 check "--help: status 0" 0 $?
-check "--help: usage first" "$usage" "$(head -n 4 out)"
+check "--help: usage first" "$usage" "$(head -n 5 out)"
 check "--help: every record kind" 10 "$(grep -cE '^  (6 17 3|L8 15 3|M 1 2|LM 1 0|W 5 0|T7 2|d12 31 5|\*1 1 0|- Birthdays|include) ' out)"
 check "--help: nothing on stderr" "" "$(cat err)"
 "$LUNARCAL" --version </dev/null >out 2>err

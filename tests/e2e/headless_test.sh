@@ -67,6 +67,7 @@ check "usage: status" 2 $?
 check "usage: lines on stderr" "usage: lunarcal [--text] [--file PATH] [-w] [-i] [year month day [hour]]
        lunarcal --month [--monday] [year month] | --year [year]
        lunarcal --days N [--json] [-i] [year month day] | --json | --quiet
+       lunarcal --ics [--years N] [--festivals] [-i] [year month day]
        lunarcal --check [--file PATH]" "$(cat err)"
 check "usage: nothing on stdout" "" "$(cat out)"
 

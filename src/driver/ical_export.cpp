@@ -1,0 +1,209 @@
+#include "driver/ical_export.h"
+
+#include <map>
+
+#include "calendar/lunar_date.h"
+#include "calendar/day_summary.h"
+#include "driver/run.h"
+#include "month_view/calendar_names.h"
+#include "reminders/reminder_file_rewrite.h"
+#include "screen/console.h"
+#include "text/format_text.h"
+#include "text/ical_text.h"
+
+namespace lunarcal {
+namespace {
+
+constexpr std::string_view WEEKDAY_CODES[] = {"SU", "MO", "TU", "WE", "TH", "FR", "SA"};
+
+// A 64-bit FNV-1a hash: the same text gives the same UID on every machine.
+std::uint64_t text_hash(std::string_view text) {
+  std::uint64_t hash = 0xcbf29ce484222325ULL;
+  for (const char ch : text) {
+    hash ^= static_cast<unsigned char>(ch);
+    hash *= 0x100000001b3ULL;
+  }
+  return hash;
+}
+
+std::string date_value(const SolarDate& date) { return format_text("%04d%02d%02d", date.year, date.month, date.day); }
+
+// The day after `day`, for DTEND.
+SolarDate next_day(const CalendarDay& day) { return solar_date_from_offset(day.offset + 1); }
+
+// "Lunar date 2027-05-13 (on 2027-06-17)"; "农历2027年五月十三 (2027-06-17)".
+std::string lunar_description(const CalendarDay& day, PageLanguage language) {
+  const LunarDayInfo& lunar = day.lunar;
+  const std::string gregorian = format_text("%04d-%02d-%02d", day.date.year, day.date.month, day.date.day);
+  if (language == PageLanguage::english)
+    return format_text("Lunar date %04d-%s%02d-%02d (on %s)", lunar.year, lunar.leap_month ? "leap " : "", lunar.month,
+                       lunar.day, gregorian.c_str());
+  return std::string(language == PageLanguage::chinese ? "农历" : "農曆") + std::to_string(lunar.year) + "年" +
+         lunar_date_name(language, lunar.month, lunar.day, lunar.leap_month) + " (" + gregorian + ")";
+}
+
+void add_text_line(std::string& out, std::string_view name, std::string_view text) {
+  std::string line(name);
+  line += ':';
+  append_ical_text(line, text);
+  append_content_line(out, line);
+}
+
+// The rule of a record that repeats by one, or empty.
+std::string repeat_rule(const AgendaRecord& record) {
+  switch (record.kind) {
+    case RecordKind::dated: return format_text("FREQ=YEARLY;BYMONTH=%d;BYMONTHDAY=%d", record.month, record.day);
+    case RecordKind::monthly: return format_text("FREQ=MONTHLY;BYMONTHDAY=%d", record.day);
+    case RecordKind::weekly: return "FREQ=WEEKLY;BYDAY=" + std::string(WEEKDAY_CODES[record.day]);
+    default: return {};
+  }
+}
+
+struct EventFields {
+  std::string uid;
+  const CalendarDay& day;
+  std::string_view summary;
+  std::string rule;          // RRULE, where a rule repeats it
+  std::optional<int> alarm;  // days before, for a VALARM
+};
+
+void add_event(std::string& out, const EventFields& event, const IcalRequest& request) {
+  append_content_line(out, "BEGIN:VEVENT");
+  append_content_line(out, "UID:" + event.uid);
+  append_content_line(out, "DTSTAMP:" + request.stamp);
+  append_content_line(out, "DTSTART;VALUE=DATE:" + date_value(event.day.date));
+  append_content_line(out, "DTEND;VALUE=DATE:" + date_value(next_day(event.day)));
+  if (!event.rule.empty()) append_content_line(out, "RRULE:" + event.rule);
+  add_text_line(out, "SUMMARY", event.summary);
+  add_text_line(out, "DESCRIPTION", lunar_description(event.day, request.language));
+  append_content_line(out, "TRANSP:TRANSPARENT");
+  if (event.alarm) {
+    append_content_line(out, "BEGIN:VALARM");
+    append_content_line(out, "ACTION:DISPLAY");
+    add_text_line(out, "DESCRIPTION", event.summary);
+    append_content_line(out, "TRIGGER:-P" + std::to_string(*event.alarm) + "D");
+    append_content_line(out, "END:VALARM");
+  }
+  append_content_line(out, "END:VEVENT");
+}
+
+void add_todo(std::string& out, const std::string& uid, std::string_view summary, const IcalRequest& request) {
+  append_content_line(out, "BEGIN:VTODO");
+  append_content_line(out, "UID:" + uid);
+  append_content_line(out, "DTSTAMP:" + request.stamp);
+  add_text_line(out, "SUMMARY", summary);
+  append_content_line(out, "PRIORITY:1");
+  append_content_line(out, "STATUS:NEEDS-ACTION");
+  append_content_line(out, "END:VTODO");
+}
+
+// The UID of each record: from its kind, numbers and message, so that lines
+// added or moved around it leave it as it was, with a count for records that
+// are alike in all of these.
+std::vector<std::string> record_uids(const Agenda& agenda) {
+  std::vector<std::string> uids;
+  uids.reserve(agenda.records.size());
+  std::map<std::uint64_t, int> seen;
+  for (const AgendaRecord& record : agenda.records) {
+    std::string key(record_kind_name(record.kind));
+    key += format_text("|%d|%d|", record.month, record.day);
+    key += record.text;
+    const std::uint64_t hash = text_hash(key);
+    const int earlier = seen[hash]++;
+    uids.push_back(format_text("%016llx", static_cast<unsigned long long>(hash)) +
+                   (earlier == 0 ? "" : "-" + std::to_string(earlier + 1)));
+  }
+  return uids;
+}
+
+// Gathers output and hands it on a piece at a time.
+void flush_if_large(std::string& out, const OutputSink& write) {
+  constexpr std::size_t WRITE_EVERY = 1 << 20;
+  if (out.size() < WRITE_EVERY) return;
+  write(out);
+  out.clear();
+}
+
+// The festivals, New Year's Eve, the traditional days and the solar terms.
+void add_calendar_days(std::string& out, const Agenda& agenda, const IcalRequest& request, const OutputSink& write) {
+  for (const CalendarDay& day : agenda.index.days) {
+    if (!day.lunar.leap_month) {
+      const std::string_view name =
+          festival_name(request.language, day.lunar.month, day.lunar.day, day.lunar.month_length);
+      if (!name.empty())
+        add_event(out, EventFields{"festival-" + date_value(day.date) + "@lunarcal", day, name, {}, std::nullopt},
+                  request);
+    }
+    if (day.solar_term != 0)
+      add_event(out,
+                EventFields{"term-" + date_value(day.date) + "@lunarcal", day,
+                            solar_term_name(request.language, day.solar_term), {}, std::nullopt},
+                request);
+    flush_if_large(out, write);
+  }
+}
+
+}  // namespace
+
+void write_ical(const Agenda& agenda, const IcalRequest& request, const OutputSink& write) {
+  std::string out;
+  append_content_line(out, "BEGIN:VCALENDAR");
+  append_content_line(out, "VERSION:2.0");
+  append_content_line(out, "PRODID:-//lunarcal//lunarcal " LUNARCAL_VERSION "//EN");
+  append_content_line(out, "CALSCALE:GREGORIAN");
+  const std::vector<std::string> uids = record_uids(agenda);
+  for (const int record : agenda.urgent)
+    add_todo(out, uids[static_cast<std::size_t>(record)] + "@lunarcal", agenda.records[static_cast<std::size_t>(record)].text,
+             request);
+  for (const AgendaOccurrence& occurrence : agenda.occurrences) {
+    const AgendaRecord& record = agenda.records[static_cast<std::size_t>(occurrence.record)];
+    const CalendarDay& day = agenda.index.days[static_cast<std::size_t>(occurrence.day)];
+    std::string rule = repeat_rule(record);
+    // A day that no rule names is an event of its own, known by its date.
+    std::string uid = uids[static_cast<std::size_t>(occurrence.record)];
+    if (rule.empty()) uid += "-" + date_value(day.date);
+    add_event(out,
+              EventFields{uid + "@lunarcal", day, record.text, std::move(rule),
+                          record.lead_days >= 0 ? std::optional<int>(record.lead_days) : std::nullopt},
+              request);
+    flush_if_large(out, write);
+  }
+  if (request.festivals) add_calendar_days(out, agenda, request, write);
+  append_content_line(out, "END:VCALENDAR");
+  write(out);
+}
+
+std::string ical_stamp(const ClockReading& now) {
+  const long long local_seconds = static_cast<long long>(lunar_day_offset(now.date)) * 86400 + now.time.hour * 3600 +
+                                  now.time.minute * 60 + now.time.second;
+  const long long utc = local_seconds - now.utc_offset_seconds;
+  const auto day = static_cast<LunarDayOffset>(floor_div(static_cast<int>(utc / 60), 1440));
+  const int seconds = static_cast<int>(utc - static_cast<long long>(day) * 86400);
+  const SolarDate date = solar_date_from_offset(day);
+  return date_value(date) + format_text("T%02d%02d%02dZ", seconds / 3600, seconds % 3600 / 60, seconds % 60);
+}
+
+int show_ical_export(const CommandLine& command_line, const ClockReading& now, Console& console,
+                     const FileReader& files) {
+  std::string error;
+  const std::optional<SolarDate> first = asked_day(command_line, now.date, error);
+  if (!first) return print_fatal_message(console, error);
+  // From the day asked for to the end of the last year exported, or of the
+  // lunar calendar.
+  const int last_year = first->year + command_line.export_years - 1;
+  const LunarDayOffset last =
+      last_year > 2100 ? LAST_LUNAR_OFFSET : lunar_day_offset(SolarDate{static_cast<std::int16_t>(last_year), 12, 31});
+  const int count = last - lunar_day_offset(*first) + 1;
+  const Agenda agenda =
+      gather_agenda(files, command_line.reminder_file.value_or(REMINDER_FILE_NAME), command_line.reminder_file.has_value(),
+                    *first, count, AgendaTexts::as_stored, AgendaDays::first_of_rules);
+  const IcalRequest request{environment_page_language(), ical_stamp(now), command_line.festivals};
+  write_ical(agenda, request, [&console](std::string_view text) { console.host.write_stdout(text); });
+  if (agenda.failure) {
+    print_stderr(console, agenda.failure->on_stderr ? agenda.failure->text : "lunarcal: " + agenda.failure->text);
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace lunarcal

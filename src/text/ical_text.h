@@ -1,0 +1,19 @@
+// The text of an iCalendar file: escaped values and content lines folded at
+// 75 octets, with CRLF line ends.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace lunarcal {
+
+// Adds `text` as an iCalendar TEXT value: a backslash, semicolon and comma
+// escaped, a line end written as \n, other control characters left out,
+// and each byte that is no valid UTF-8 written as U+FFFD.
+void append_ical_text(std::string& out, std::string_view text);
+
+// Adds the content line `line` and CRLF, folded into lines of at most 75
+// octets (a fold is CRLF and a blank) and never inside a UTF-8 character.
+void append_content_line(std::string& out, std::string_view line);
+
+}  // namespace lunarcal
