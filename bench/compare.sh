@@ -104,6 +104,8 @@ for n in "${sizes[@]}"; do
   row "lunarcal read and select" "$n" "$dir" "$runs" true "$lunarcal --text 1995 6 15"
   # The agenda of the next 30 days, against the read run of the same file.
   row "lunarcal agenda --days 30" "$n" "$dir" "$runs" true "$lunarcal --days 30 1995 6 15"
+  # The export of ten years: one event a record, more for lunar ones.
+  row "lunarcal export --ics" "$n" "$dir" "$runs" true "$lunarcal --ics 1995 6 15"
   # Each prune gets the file as a user has it: written long before (so its
   # times tell it unchanged) and on disk, with no backup yet.
   row "lunarcal prune 1 in 4" "$n" "$dir/prune" "$runs" "sh $work/restore.sh" \
@@ -141,9 +143,9 @@ for r in "${rows[@]}"; do
     "lunarcal, sample file") floor=$(figure "/bin/true" 0) ;;
     "lunarcal read and select") floor=$(figure "floor: cat FILE >/dev/null" "$entries") ;;
     "lunarcal prune 1 in 4") floor=$(figure "floor: write pruned bytes + fsync" "$entries") ;;
-    "lunarcal agenda --days 30") floor=$(figure "lunarcal read and select" "$entries") ;;
+    "lunarcal agenda --days 30" | "lunarcal export --ics") floor=$(figure "lunarcal read and select" "$entries") ;;
   esac
-  if [[ $name == lunarcal* && $entries != 0 && $name != *sample* && $name != *agenda* ]]; then
+  if [[ $name == lunarcal* && $entries != 0 && $name != *sample* && $name != *agenda* && $name != *export* ]]; then
     for p in remind gcal; do
       t=$(figure "$p" "$entries")
       [ -n "$t" ] && { [ -z "$peer" ] || awk -v a="$t" -v b="$peer" 'BEGIN { exit !(a < b) }'; } && peer=$t

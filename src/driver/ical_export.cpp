@@ -1,6 +1,6 @@
 #include "driver/ical_export.h"
 
-#include <map>
+#include <unordered_map>
 
 #include "calendar/lunar_date.h"
 #include "calendar/day_summary.h"
@@ -26,27 +26,68 @@ std::uint64_t text_hash(std::string_view text) {
   return hash;
 }
 
-std::string date_value(const SolarDate& date) { return format_text("%04d%02d%02d", date.year, date.month, date.day); }
+void append_date_value(std::string& out, const SolarDate& date) {
+  append_zero_padded(out, date.year, 4);
+  append_zero_padded(out, date.month, 2);
+  append_zero_padded(out, date.day, 2);
+}
+
+std::string date_value(const SolarDate& date) {
+  std::string value;
+  append_date_value(value, date);
+  return value;
+}
+
+void append_iso_date(std::string& out, int year, int month, int day) {
+  append_zero_padded(out, year, 4);
+  out += '-';
+  append_zero_padded(out, month, 2);
+  out += '-';
+  append_zero_padded(out, day, 2);
+}
 
 // The day after `day`, for DTEND.
 SolarDate next_day(const CalendarDay& day) { return solar_date_from_offset(day.offset + 1); }
 
-// "Lunar date 2027-05-13 (on 2027-06-17)"; "农历2027年五月十三 (2027-06-17)".
-std::string lunar_description(const CalendarDay& day, PageLanguage language) {
+// "Lunar date 2027-05-13 (on 2027-06-17)", "Lunar date 2025-leap 06-01 (on
+// 2025-07-25)"; "农历2027年五月十三 (2027-06-17)".
+void append_lunar_description(std::string& out, const CalendarDay& day, PageLanguage language) {
   const LunarDayInfo& lunar = day.lunar;
-  const std::string gregorian = format_text("%04d-%02d-%02d", day.date.year, day.date.month, day.date.day);
-  if (language == PageLanguage::english)
-    return format_text("Lunar date %04d-%s%02d-%02d (on %s)", lunar.year, lunar.leap_month ? "leap " : "", lunar.month,
-                       lunar.day, gregorian.c_str());
-  return std::string(language == PageLanguage::chinese ? "农历" : "農曆") + std::to_string(lunar.year) + "年" +
-         lunar_date_name(language, lunar.month, lunar.day, lunar.leap_month) + " (" + gregorian + ")";
+  if (language == PageLanguage::english) {
+    out += "Lunar date ";
+    append_zero_padded(out, lunar.year, 4);
+    out += lunar.leap_month ? "-leap " : "-";
+    append_zero_padded(out, lunar.month, 2);
+    out += '-';
+    append_zero_padded(out, lunar.day, 2);
+    out += " (on ";
+  } else {
+    out += language == PageLanguage::chinese ? "农历" : "農曆";
+    append_zero_padded(out, lunar.year, 4);
+    out += "年";
+    out += lunar_date_name(language, lunar.month, lunar.day, lunar.leap_month);
+    out += " (";
+  }
+  append_iso_date(out, day.date.year, day.date.month, day.date.day);
+  out += ')';
 }
 
+// NAME:VALUE, the value a TEXT.
 void add_text_line(std::string& out, std::string_view name, std::string_view text) {
-  std::string line(name);
-  line += ':';
-  append_ical_text(line, text);
-  append_content_line(out, line);
+  const std::size_t start = out.size();
+  out += name;
+  out += ':';
+  append_ical_text(out, text);
+  end_content_line(out, start);
+}
+
+// NAME;VALUE=DATE:YYYYMMDD.
+void add_date_line(std::string& out, std::string_view name, const SolarDate& date) {
+  const std::size_t start = out.size();
+  out += name;
+  out += ";VALUE=DATE:";
+  append_date_value(out, date);
+  end_content_line(out, start);
 }
 
 // The rule of a record that repeats by one, or empty.
@@ -71,11 +112,14 @@ void add_event(std::string& out, const EventFields& event, const IcalRequest& re
   append_content_line(out, "BEGIN:VEVENT");
   append_content_line(out, "UID:" + event.uid);
   append_content_line(out, "DTSTAMP:" + request.stamp);
-  append_content_line(out, "DTSTART;VALUE=DATE:" + date_value(event.day.date));
-  append_content_line(out, "DTEND;VALUE=DATE:" + date_value(next_day(event.day)));
+  add_date_line(out, "DTSTART", event.day.date);
+  add_date_line(out, "DTEND", next_day(event.day));
   if (!event.rule.empty()) append_content_line(out, "RRULE:" + event.rule);
   add_text_line(out, "SUMMARY", event.summary);
-  add_text_line(out, "DESCRIPTION", lunar_description(event.day, request.language));
+  const std::size_t start = out.size();
+  out += "DESCRIPTION:";
+  append_lunar_description(out, event.day, request.language);  // nothing in it to escape
+  end_content_line(out, start);
   append_content_line(out, "TRANSP:TRANSPARENT");
   if (event.alarm) {
     append_content_line(out, "BEGIN:VALARM");
@@ -103,10 +147,11 @@ void add_todo(std::string& out, const std::string& uid, std::string_view summary
 std::vector<std::string> record_uids(const Agenda& agenda) {
   std::vector<std::string> uids;
   uids.reserve(agenda.records.size());
-  std::map<std::uint64_t, int> seen;
+  std::unordered_map<std::uint64_t, int> seen;
+  seen.reserve(agenda.records.size());
   for (const AgendaRecord& record : agenda.records) {
     std::string key(record_kind_name(record.kind));
-    key += format_text("|%d|%d|", record.month, record.day);
+    key += '|' + std::to_string(record.month) + '|' + std::to_string(record.day) + '|';
     key += record.text;
     const std::uint64_t hash = text_hash(key);
     const int earlier = seen[hash]++;

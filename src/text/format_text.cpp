@@ -19,12 +19,20 @@ std::string format_text(const char* format, ...) {
   return text;
 }
 
-void append_right_aligned(std::string& out, int value, int width) {
+namespace {
+
+void append_aligned(std::string& out, int value, int width, char fill) {
   char digits[16];
   const char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
   const int length = static_cast<int>(end - digits);
-  if (length < width) out.append(static_cast<std::size_t>(width - length), ' ');
+  if (length < width) out.append(static_cast<std::size_t>(width - length), fill);
   out.append(digits, static_cast<std::size_t>(length));
 }
+
+}  // namespace
+
+void append_right_aligned(std::string& out, int value, int width) { append_aligned(out, value, width, ' '); }
+
+void append_zero_padded(std::string& out, int value, int width) { append_aligned(out, value, width, '0'); }
 
 }  // namespace lunarcal

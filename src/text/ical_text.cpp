@@ -4,7 +4,26 @@
 
 namespace lunarcal {
 
+namespace {
+
+constexpr std::size_t MAX_OCTETS = 75;
+
+// Printable ASCII without a character that TEXT escapes: written as it is.
+bool plain_text(std::string_view text) {
+  for (const char ch : text) {
+    const auto byte = static_cast<unsigned char>(ch);
+    if (byte < 0x20 || byte >= 0x7F || ch == '\\' || ch == ';' || ch == ',') return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void append_ical_text(std::string& out, std::string_view text) {
+  if (plain_text(text)) {
+    out += text;
+    return;
+  }
   for (std::size_t at = 0; at < text.size();) {
     const std::size_t length = utf8_char_length(text, at);
     const char32_t code_point = utf8_decode(text, at, length);
@@ -25,17 +44,26 @@ void append_ical_text(std::string& out, std::string_view text) {
 }
 
 void append_content_line(std::string& out, std::string_view line) {
-  constexpr std::size_t MAX_OCTETS = 75;
-  std::size_t room = MAX_OCTETS;  // octets left on the current line
-  for (std::size_t at = 0; at < line.size();) {
-    const std::size_t length = utf8_char_length(line, at);
-    if (length > room) {
-      out += "\r\n ";
-      room = MAX_OCTETS - 1;
+  const std::size_t start = out.size();
+  out += line;
+  end_content_line(out, start);
+}
+
+void end_content_line(std::string& out, std::size_t start) {
+  if (out.size() - start > MAX_OCTETS) {
+    const std::string line = out.substr(start);
+    out.resize(start);
+    std::size_t room = MAX_OCTETS;  // octets left on the current line
+    for (std::size_t at = 0; at < line.size();) {
+      const std::size_t length = utf8_char_length(line, at);
+      if (length > room) {
+        out += "\r\n ";
+        room = MAX_OCTETS - 1;
+      }
+      out.append(line, at, length);
+      room -= length;
+      at += length;
     }
-    out.append(line.substr(at, length));
-    room -= length;
-    at += length;
   }
   out += "\r\n";
 }

@@ -16,4 +16,8 @@ void append_ical_text(std::string& out, std::string_view text);
 // octets (a fold is CRLF and a blank) and never inside a UTF-8 character.
 void append_content_line(std::string& out, std::string_view line);
 
+// Ends the content line that was written to `out` from `start` on: folds it
+// as append_content_line() does and adds CRLF.
+void end_content_line(std::string& out, std::size_t start);
+
 }  // namespace lunarcal
