@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "reminders/file_contents.h"
+#include "io/file_contents.h"
 #include "reminders/reminder_file_rewrite.h"
 #include "support/memory_file_reader.h"
 #include "support/reminder_reading.h"

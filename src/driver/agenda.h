@@ -14,7 +14,7 @@
 #include "driver/clock.h"
 #include "driver/command_line.h"
 #include "month_view/month_page.h"
-#include "reminders/file_reader.h"
+#include "io/file_reader.h"
 #include "reminders/record_days.h"
 #include "reminders/reminder_selection.h"
 

@@ -9,7 +9,7 @@
 #include "calendar/calendar_days.h"
 #include "month_view/month_page.h"
 #include "reminders/record_days.h"
-#include "reminders/file_reader.h"
+#include "io/file_reader.h"
 #include "reminders/reminder_file_rewrite.h"
 #include "screen/console.h"
 #include "text/visible_text.h"

@@ -15,7 +15,7 @@
 #include "driver/command_line.h"
 #include "driver/run.h"
 #include "io/descriptor_io.h"
-#include "reminders/file_contents.h"
+#include "io/file_contents.h"
 #include "screen/console.h"
 #include "screen/stream_host.h"
 #include "screen/terminal_host.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "calendar/solar_date.h"
-#include "reminders/file_reader.h"
+#include "io/file_reader.h"
 #include "reminders/record_read.h"
 #include "reminders/reminder_selection.h"
 

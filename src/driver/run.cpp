@@ -13,7 +13,7 @@
 #include "driver/help_text.h"
 #include "driver/ical_export.h"
 #include "driver/report.h"
-#include "reminders/file_reader.h"
+#include "io/file_reader.h"
 #include "reminders/missing_file_help.h"
 #include "reminders/pruned_content.h"
 #include "reminders/record_check.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "reminders/file_reader.h"
+#include "io/file_reader.h"
 
 namespace lunarcal {
 

@@ -14,7 +14,7 @@
 
 #include "io/path_names.h"
 #include "reminders/file_attributes.h"
-#include "reminders/file_contents.h"
+#include "io/file_contents.h"
 #include "reminders/range_copy.h"
 #include "reminders/replacement_file.h"
 #include "reminders/rewrite_leftovers.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "reminders/file_reader.h"
+#include "io/file_reader.h"
 #include "reminders/pruned_content.h"
 
 namespace lunarcal {

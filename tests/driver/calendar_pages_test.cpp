@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "driver/run.h"
-#include "reminders/file_contents.h"
+#include "io/file_contents.h"
 #include "support/golden_file.h"
 #include "support/locale_setting.h"
 #include "support/memory_file_reader.h"

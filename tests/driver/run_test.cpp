@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "reminders/file_contents.h"
+#include "io/file_contents.h"
 #include "support/recording_host.h"
 #include "support/temp_directory.h"
 

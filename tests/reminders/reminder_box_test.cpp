@@ -24,12 +24,12 @@ TEST(ReminderBox, Size) {
 
 TEST(ReminderBox, WidestCountsScreenColumns) {
   const ReminderList list = list_of({{KIND_MONTHLY, 1, " abcdefgh\n"}, {KIND_MONTHLY, 1, " ab\n"}});
-  EXPECT_EQ(widest_text(list, 2), 10);
-  EXPECT_EQ(widest_text(list_of({{KIND_MONTHLY, 1, " 生日快乐\n"}}), 1), 10);  // blank, 4 wide, newline
-  EXPECT_EQ(widest_text(list_of({{1, 1, "<Urgent> x\n"}}), 1), 11);
-  EXPECT_EQ(widest_text(list_of({}), 0), 0);
+  EXPECT_EQ(widest_text(box_entries(list), 2), 10);
+  EXPECT_EQ(widest_text(box_entries(list_of({{KIND_MONTHLY, 1, " 生日快乐\n"}})), 1), 10);  // blank, 4 wide, newline
+  EXPECT_EQ(widest_text(box_entries(list_of({{1, 1, "<Urgent> x\n"}})), 1), 11);
+  EXPECT_EQ(widest_text(box_entries(list_of({})), 0), 0);
   // Only the entries the box shows count.
-  EXPECT_EQ(widest_text(list_of({{1, 1, " a\n"}, {1, 1, std::string(40, 'x')}}), 1), 3);
+  EXPECT_EQ(widest_text(box_entries(list_of({{1, 1, " a\n"}, {1, 1, std::string(40, 'x')}})), 1), 3);
 }
 
 TEST(ReminderBox, Prefixes) {

@@ -13,7 +13,7 @@
 #include <cstring>
 #include <string>
 
-#include "reminders/file_contents.h"
+#include "io/file_contents.h"
 
 #include "support/memory_file_reader.h"
 #include "support/reminder_reading.h"

@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "reminders/file_reader.h"
+#include "io/file_reader.h"
 
 namespace lunarcal {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "reminders/file_reader.h"
+#include "io/file_reader.h"
 #include "reminders/reminder_input.h"
 #include "reminders/reminder_selection.h"
 

@@ -1,4 +1,4 @@
-#include "reminders/file_contents.h"
+#include "io/file_contents.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "reminders/file_contents.h"
+#include "io/file_contents.h"
 
 #include <fcntl.h>
 #include <linux/magic.h>

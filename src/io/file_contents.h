@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "reminders/file_reader.h"
+#include "io/file_reader.h"
 
 namespace lunarcal {
 
