@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "calendar/festival_days.h"
 #include "text/format_text.h"
 
 namespace lunarcal {
@@ -56,28 +57,21 @@ constexpr std::array<Names, 24> SOLAR_TERM_NAMES{{
     {"Major Snow", "大雪", "大雪"},           {"Winter Solstice", "冬至", "冬至"},
 }};
 
-struct FestivalNames {
-  int lunar_month;
-  int lunar_day;
-  Names names;
-};
-
-// The festivals a page marks: the five that runs announce, and the other
-// traditional days, by the names a reader knows.
-constexpr std::array<FestivalNames, 10> FESTIVAL_NAMES{{
-    {1, 1, {"Chinese New Year's Day", "春节", "春節"}},
-    {1, 15, {"Chinese Lantern Festival", "元宵节", "元宵節"}},
-    {5, 5, {"Dragon Boat Festival", "端午节", "端午節"}},
-    {6, 1, {"Liu4 Yue1 Chu2 Yi1", "六月初一", "六月初一"}},
-    {7, 7, {"Double Seventh Festival", "七夕", "七夕"}},
-    {7, 15, {"Ghost Festival", "中元节", "中元節"}},
-    {8, 15, {"Mid-Autumn Festival", "中秋节", "中秋節"}},
-    {9, 9, {"Double Ninth Festival", "重阳节", "重陽節"}},
-    {12, 8, {"Laba Festival", "腊八节", "臘八節"}},
-    {12, 23, {"Little New Year", "小年", "小年"}},
+// The festivals by the names a reader knows, in the order of FestivalDay.
+constexpr std::array<Names, 11> FESTIVAL_NAMES{{
+    {"Chinese New Year's Day", "春节", "春節"},
+    {"Chinese Lantern Festival", "元宵节", "元宵節"},
+    {"Dragon Boat Festival", "端午节", "端午節"},
+    {"Liu4 Yue1 Chu2 Yi1", "六月初一", "六月初一"},
+    {"Double Seventh Festival", "七夕", "七夕"},
+    {"Ghost Festival", "中元节", "中元節"},
+    {"Mid-Autumn Festival", "中秋节", "中秋節"},
+    {"Double Ninth Festival", "重阳节", "重陽節"},
+    {"Laba Festival", "腊八节", "臘八節"},
+    {"Little New Year", "小年", "小年"},
+    {"New Year's Eve", "除夕", "除夕"},
 }};
-
-constexpr Names NEW_YEARS_EVE{"New Year's Eve", "除夕", "除夕"};
+static_assert(FESTIVAL_NAMES.size() == static_cast<std::size_t>(FestivalDay::new_years_eve) + 1);
 
 bool chinese(PageLanguage language) { return language != PageLanguage::english; }
 
@@ -142,11 +136,9 @@ std::string lunar_date_name(PageLanguage language, int month, int day, bool leap
 }
 
 std::string_view festival_name(PageLanguage language, int lunar_month, int lunar_day, int month_length) {
-  if (lunar_month == 12 && lunar_day == month_length) return in_language(language, NEW_YEARS_EVE);
-  for (const FestivalNames& festival : FESTIVAL_NAMES)
-    if (festival.lunar_month == lunar_month && festival.lunar_day == lunar_day)
-      return in_language(language, festival.names);
-  return {};
+  const std::optional<FestivalDay> festival = festival_on(lunar_month, lunar_day, month_length);
+  if (!festival) return {};
+  return in_language(language, FESTIVAL_NAMES[static_cast<std::size_t>(*festival)]);
 }
 
 std::string_view solar_term_name(PageLanguage language, int term) {

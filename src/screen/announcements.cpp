@@ -7,13 +7,15 @@ namespace lunarcal {
 
 namespace {
 
-const Festival* festival_of(int lunar_month, int lunar_day) {
-  for (const Festival& f : FESTIVALS)
-    if (f.lunar_month == lunar_month && f.lunar_day == lunar_day) return &f;
+// The banner of the festival on that day, if the run announces it.
+const FestivalBanner* festival_of(int lunar_month, int lunar_day) {
+  const std::optional<FestivalDay> festival = festival_on(lunar_month, lunar_day);
+  for (const FestivalBanner& banner : FESTIVAL_BANNERS)
+    if (festival == banner.festival) return &banner;
   return nullptr;
 }
 
-bool is_mid_autumn(const Festival& festival) { return festival.lunar_month == 8 && festival.lunar_day == 15; }
+bool is_mid_autumn(const FestivalBanner& banner) { return banner.festival == FestivalDay::mid_autumn; }
 
 bool is_memorial_day(int month, int day) { return month == 6 && day >= 2 && day <= 6; }
 
@@ -26,7 +28,7 @@ std::string announcement_text(int month, int day, int lunar_month, int lunar_day
     line(MOURNING_TEXT);
     line(MEMORIAL_TEXT);
   }
-  if (const Festival* festival = festival_of(lunar_month, lunar_day)) {
+  if (const FestivalBanner* festival = festival_of(lunar_month, lunar_day)) {
     line(festival->text);
     if (is_mid_autumn(*festival)) line(FULL_MOON_TEXT);
   }
@@ -34,7 +36,7 @@ std::string announcement_text(int month, int day, int lunar_month, int lunar_day
 }
 
 void announce_festival(Console& console, int lunar_month, int lunar_day) {
-  const Festival* festival = festival_of(lunar_month, lunar_day);
+  const FestivalBanner* festival = festival_of(lunar_month, lunar_day);
   if (festival == nullptr) return;
   ask_festival_guess(console);
   set_cursor_shape(console, HIDDEN_CURSOR);

@@ -5,24 +5,27 @@
 #include <string>
 #include <string_view>
 
+#include "calendar/festival_days.h"
+
 namespace lunarcal {
 
 struct Console;
 
-struct Festival {
-  int lunar_month;
-  int lunar_day;
+// The festivals that a run announces, with the text and background of
+// their banners.
+struct FestivalBanner {
+  FestivalDay festival;
   std::string_view text;
   int background;
 };
 
 inline constexpr int FESTIVAL_BANNER_HEIGHT = 5;
-inline constexpr std::array<Festival, 5> FESTIVALS{{
-    {1, 1, "Chinese New Year's Day!!", 1},
-    {1, 15, "Chinese Lantern Festival!!", 5},
-    {5, 5, "Duan1 Wu3 Festival!!", 3},
-    {6, 1, "Liu4 Yue1 Chu2 Yi1!!", 2},
-    {8, 15, "Mid-Autumn Festival!!", 1},
+inline constexpr std::array<FestivalBanner, 5> FESTIVAL_BANNERS{{
+    {FestivalDay::new_year, "Chinese New Year's Day!!", 1},
+    {FestivalDay::lantern, "Chinese Lantern Festival!!", 5},
+    {FestivalDay::dragon_boat, "Duan1 Wu3 Festival!!", 3},
+    {FestivalDay::sixth_month, "Liu4 Yue1 Chu2 Yi1!!", 2},
+    {FestivalDay::mid_autumn, "Mid-Autumn Festival!!", 1},
 }};
 inline constexpr std::string_view FULL_MOON_TEXT = "Enjoy the Full Moon!!!";
 inline constexpr std::string_view MEMORIAL_TEXT = "Do you remember the black day and the red square?!";
