@@ -72,8 +72,11 @@ BlockBits block_bits_16(const unsigned char* block, std::size_t size) {
   found.others = bit_count(first_bits(size) & ~found.continuation);
   return found;
 }
-#else
-BlockBits block_bits_16(const unsigned char* block, std::size_t size) {
+#endif
+
+// The same byte by byte: where the processor has no SSE2, and as the
+// reference that the others are tested against everywhere.
+BlockBits block_bits_bytewise(const unsigned char* block, std::size_t size) {
   std::uint64_t high = 0, continuation = 0, from_e0 = 0, from_f0 = 0, invalid = 0;
   for (std::size_t i = 0; i < BLOCK; ++i) {
     const unsigned char b = block[i];
@@ -88,7 +91,6 @@ BlockBits block_bits_16(const unsigned char* block, std::size_t size) {
   found.others = bit_count(first_bits(size) & ~found.continuation);
   return found;
 }
-#endif
 
 #if LUNARCAL_WIDE_SCAN
 // One bit a byte of the flags of the two halves of a block.
@@ -173,7 +175,13 @@ LineScan scan_with(const Scanner& scanner, std::string_view text, std::size_t st
 }
 
 const Scanner& scanner_of(ScanWidth width) {
+  static constexpr Scanner ONE{line_length, block_bits_bytewise};
+  if (width == ScanWidth::one_byte) return ONE;
+#if defined(__SSE2__)
   static constexpr Scanner SIXTEEN{line_length, block_bits_16};
+#else
+  static constexpr Scanner SIXTEEN = ONE;
+#endif
 #if LUNARCAL_WIDE_SCAN
   static constexpr Scanner THIRTY_TWO{line_length_32, block_bits_32};
   if (width == ScanWidth::thirty_two_bytes) return THIRTY_TWO;
@@ -185,7 +193,7 @@ const Scanner& scanner_of(ScanWidth width) {
 }  // namespace
 
 std::vector<ScanWidth> scan_widths() {
-  std::vector<ScanWidth> widths{ScanWidth::sixteen_bytes};
+  std::vector<ScanWidth> widths{ScanWidth::one_byte, ScanWidth::sixteen_bytes};
 #if LUNARCAL_WIDE_SCAN
   __builtin_cpu_init();  // in case this runs before the constructors that read the processor's features
   if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt")) widths.push_back(ScanWidth::thirty_two_bytes);

@@ -49,8 +49,10 @@ struct LineScan {
 LineScan scan_line(std::string_view text, std::size_t start, std::size_t reach);
 
 // The widths this processor can scan at; scan_line() takes the widest. The
-// same scan at a width of choice, for tests that check each width.
-enum class ScanWidth { sixteen_bytes, thirty_two_bytes };
+// same scan at a width of choice, for tests that check each width. One byte
+// at a time is the scan of a processor without SSE2 (sixteen bytes is then
+// the same), built everywhere as the reference.
+enum class ScanWidth { one_byte, sixteen_bytes, thirty_two_bytes };
 std::vector<ScanWidth> scan_widths();
 LineScan scan_line(ScanWidth width, std::string_view text, std::size_t start, std::size_t reach);
 

@@ -35,6 +35,10 @@ TEST(ScanLine, FindsTheLineEndAndCountsPlainCharacters) {
       {"\xE6\x98" "a\n", 3, true, -1},                    // a sequence cut short
       {"a\xE6\x98\n", 3, true, -1},                       // cut by the line end
       {"\xC0\x80\n", 2, true, -1},                        // C0 leads nothing
+      {"\xC1\xBF\n", 2, true, -1},                        // nor does C1
+      {"\xF5\x80\x80\x80\n", 4, true, -1},                // nor F5, whatever follows it
+      {"\xF8\x88\x80\x80\x80\n", 5, true, -1},
+      {std::string(61, 'x') + "\xF0\x9F\x98\x80" + "\n", 65, true, 62},  // four bytes across two blocks
       {"\xFF\n", 1, true, -1},
       {"\xF0\x9F\x98\x80 ok\n", 7, true, 4},
   };
@@ -56,15 +60,35 @@ TEST(ScanLine, FindsTheLineEndAndCountsPlainCharacters) {
   }
 }
 
-// The reading takes the widest scan the processor has; every narrower one
-// must find the same.
-TEST(ScanLine, EveryWidthFindsTheSameOnRandomText) {
+// What the scan must find, worked out by walking the characters as the
+// reading walks them: the length up to the line end, and the characters of
+// a line of 79 bytes or more when each of its bytes is ASCII or part of a
+// whole sequence that ends within the line.
+LineScan walked_scan(std::string_view text, std::size_t start, std::size_t reach) {
+  LineScan scan;
+  while (scan.length < reach && text[start + scan.length] != '\n' && text[start + scan.length] != '\r') ++scan.length;
+  scan.line_ends = scan.length < reach;
+  if (scan.length < 79) return scan;
+  int characters = 0;
+  for (std::size_t at = 0; at < scan.length; ++characters) {
+    const std::size_t length = utf8_char_length(text, start + at);
+    if ((length == 1 && static_cast<unsigned char>(text[start + at]) >= 0x80) || at + length > scan.length) return scan;
+    at += length;
+  }
+  scan.characters = characters;
+  return scan;
+}
+
+// The reading takes the widest scan the processor has; every width must
+// find what the walk finds.
+TEST(ScanLine, EveryWidthFindsWhatTheWalkFindsOnRandomText) {
   // Mostly plain text, with the sequences and the bytes at the edges of each
   // kind of lead now and then, and line ends seldom enough that many lines
   // are long enough to be counted.
   const std::string plain[] = {"\xE6\x98\xA5", "a", "\xC2\x80", "\xDF\xBF", "\xE0\xA0\x80", "\xEF\xBF\xBD",
                                "\xF0\x9F\x98\x80", "\xF4\x8F\xBF\xBF"};
-  const std::string irregular[] = {"\x80", "\xBF", "\xC0", "\xC1", "\xC3", "\xDF", "\xE6", "\xEF", "\xF0", "\xF4", "\xF5", "\xFF"};
+  const std::string irregular[] = {"\x80", "\xBF", "\xC0", "\xC1", "\xC3", "\xDF", "\xE6", "\xEF", "\xF0", "\xF4", "\xF5", "\xFF",
+                                   "\xC0\x80", "\xC1\xBF", "\xF5\x80\x80\x80", "\xF8\x88\x80\x80"};
   const std::string line_ends[] = {"\n", "\r", "\r\n"};
   std::mt19937 random(20261223);
   const std::vector<ScanWidth> widths = scan_widths();
@@ -85,7 +109,7 @@ TEST(ScanLine, EveryWidthFindsTheSameOnRandomText) {
     for (std::size_t i = 0; i < starts.size(); i += 1 + random() % 20) {
       const std::size_t start = starts[i];
       const std::size_t reach = std::min<std::size_t>(text.size() - start, 316);
-      const LineScan expected = scan_line(ScanWidth::sixteen_bytes, text, start, reach);
+      const LineScan expected = walked_scan(text, start, reach);
       for (const ScanWidth width : widths) {
         const LineScan scan = scan_line(width, text, start, reach);
         ASSERT_EQ(scan.length, expected.length) << round;
