@@ -60,6 +60,9 @@ class FileBytes {
   // the file's. What was read from them cannot be trusted then.
   bool lost_bytes() const;
 
+  // Whether these are the pages of a mapped file.
+  bool maps_file() const { return memory_ == Memory::file_mapping; }
+
  private:
   void release();
 

@@ -41,6 +41,26 @@ TEST(FileBytes, KeepsItsContentWhileItGrowsFromTheHeapIntoAMappingAndMoves) {
   EXPECT_EQ(small.view(), "again");
 }
 
+// Only the pages of a mapped file are given back: those of memory read into
+// hold the only copy of the content.
+TEST(FileBytes, GivesBackThePagesOfAMappedFileOnly) {
+  TempDirectory dir;
+  const std::string content((3 << 20) + 5, 'r');
+  FileBytes read;
+  fill(read, content);  // past a megabyte: memory of its own
+  read.release_pages(0, read.size());
+  EXPECT_EQ(read.view(), content);
+  write_file("large", content);
+  const int fd = open("large", O_RDONLY);
+  std::optional<FileBytes> mapped = FileBytes::map_file(fd, content.size());
+  close(fd);
+  ASSERT_TRUE(mapped);
+  EXPECT_TRUE(mapped->maps_file());
+  EXPECT_FALSE(read.maps_file());
+  mapped->release_pages(0, mapped->size());
+  EXPECT_EQ(mapped->view(), content);  // read again from the file
+}
+
 TEST(FileBytes, EmptyUntilFilled) {
   FileBytes bytes;
   EXPECT_EQ(bytes.size(), 0u);
@@ -75,6 +95,10 @@ TEST(FileBytes, AMappedFileShortenedWhileReadReadsZerosAndTellsSo) {
   EXPECT_TRUE(mapped->lost_bytes());
   EXPECT_FALSE(other->lost_bytes());
   EXPECT_EQ(other->view(), content);
+  // Both mappings are watched.
+  ASSERT_EQ(truncate("other", 100), 0);
+  EXPECT_EQ(static_cast<const volatile char*>(other->data())[content.size() - 1], '\0');
+  EXPECT_TRUE(other->lost_bytes());
 
   // A copy of it keeps the mark; a mapping made afterwards starts without one.
   FileBytes moved(std::move(*mapped));

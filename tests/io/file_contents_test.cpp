@@ -29,6 +29,13 @@ TEST(DiskFileReader, ReadsRegularFilesWhole) {
   write_file("larger", larger);
   ASSERT_TRUE(disk.load("larger").contents);
   EXPECT_TRUE(disk.load("larger").contents->bytes == larger);
+  // From a megabyte on a file is mapped, not read.
+  EXPECT_TRUE(disk.load("larger").contents->bytes.maps_file());
+  EXPECT_FALSE(loaded.contents->bytes.maps_file());
+  // A file written just now could be edited again within the same file
+  // time: its content is fingerprinted, so that a later edit is told.
+  ASSERT_TRUE(loaded.contents->stamp);
+  EXPECT_TRUE(loaded.contents->stamp->fingerprint);
   struct stat info {};
   ASSERT_EQ(stat("big", &info), 0);
   EXPECT_EQ(loaded.contents->identity, (FileIdentity{info.st_dev, info.st_ino}));
