@@ -113,15 +113,15 @@ bool month_in_lunar_table(int year, int month) {
 
 std::vector<PageLine> month_page(const MonthPageRequest& request) {
   std::vector<PageDay> days = month_days_of(request);
-  std::vector<PageReminder> reminders;
+  std::vector<const PageReminder*> reminders;
   for (const PageReminder& reminder : request.reminders) {
     if (reminder.days.empty()) continue;
     for (const int d : reminder.days) days[static_cast<std::size_t>(d - 1)].reminder = true;
-    reminders.push_back({reminder.days, legend_text(reminder.text)});
+    reminders.push_back(&reminder);
   }
 
   std::stable_sort(reminders.begin(), reminders.end(),
-                   [](const PageReminder& a, const PageReminder& b) { return a.days.front() < b.days.front(); });
+                   [](const PageReminder* a, const PageReminder* b) { return a->days.front() < b->days.front(); });
 
   std::vector<PageLine> lines;
   lines.push_back({{centred(month_title(request.language, request.year, request.month), GRID_COLUMNS)}});
@@ -145,8 +145,8 @@ std::vector<PageLine> month_page(const MonthPageRequest& request) {
     if (const int term = days[d - 1].calendar.solar_term; term != 0)
       legend.push_back(legend_line(SOLAR_TERM_MARK, PageStyle::solar_term, {d},
                                    std::string(solar_term_name(request.language, term))));
-  for (const PageReminder& reminder : reminders)
-    legend.push_back(legend_line(REMINDER_MARK, PageStyle::reminder, reminder.days, reminder.text));
+  for (const PageReminder* reminder : reminders)
+    legend.push_back(legend_line(REMINDER_MARK, PageStyle::reminder, reminder->days, legend_text(reminder->text)));
   if (!legend.empty()) {
     lines.push_back({});
     lines.insert(lines.end(), legend.begin(), legend.end());

@@ -1,9 +1,11 @@
 #include "text/display_width.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
 #include "text/utf8.h"
+#include "text/visible_text.h"
 
 namespace lunarcal {
 namespace {
@@ -42,6 +44,7 @@ bool is_combining_mark(char32_t code_point) {
 
 int char_columns(char32_t code_point) {
   if (code_point < 0x0300) return 1;
+  if (code_point >= 0x4E00 && code_point <= 0x9FFF) return 2;  // the common Han characters, first
   if (is_zero_width(code_point)) return 0;
   if (code_point < 0x1100) return 1;
   for (const auto& [first, last] : WIDE_RANGES)
@@ -50,6 +53,7 @@ int char_columns(char32_t code_point) {
 }
 
 int text_columns(std::string_view text) {
+  if (is_printable_ascii(text)) return static_cast<int>(text.size());
   int columns = 0;
   for (std::size_t pos = 0; pos < text.size();) {
     const std::size_t length = utf8_char_length(text, pos);
@@ -60,6 +64,7 @@ int text_columns(std::string_view text) {
 }
 
 std::string_view cut_to_columns(std::string_view text, int columns) {
+  if (is_printable_ascii(text)) return text.substr(0, static_cast<std::size_t>(std::max(columns, 0)));
   int used = 0;
   for (std::size_t pos = 0; pos < text.size();) {
     const std::size_t length = utf8_char_length(text, pos);

@@ -22,10 +22,13 @@ bool shows_as_is(unsigned char lead, std::size_t length) {
 // they would reorder or move what stands after them.
 bool moves_text(char32_t ch) { return (ch >= 0x2028 && ch <= 0x202E) || (ch >= 0x2066 && ch <= 0x2069); }
 
-// Whether every byte of `text` is printable ASCII, 0x20 to 0x7E: eight bytes
-// at a time, where a byte below 0x20 borrows into its top bit, a byte from
+constexpr bool is_continuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
+}  // namespace
+
+// Eight bytes at a time, where a byte below 0x20 borrows into its top bit, a byte from
 // 0x80 has it, and 0x7F gains it when one is added.
-bool printable_ascii(std::string_view text) {
+bool is_printable_ascii(std::string_view text) {
   constexpr std::uint64_t ONES = 0x0101010101010101, TOP_BITS = 0x8080808080808080;
   std::size_t at = 0;
   for (; at + 8 <= text.size(); at += 8) {
@@ -38,10 +41,6 @@ bool printable_ascii(std::string_view text) {
   return true;
 }
 
-constexpr bool is_continuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
-
-}  // namespace
-
 std::string visible_text(std::string_view text) {
   std::string shown;
   append_visible_text(shown, text);
@@ -50,7 +49,7 @@ std::string visible_text(std::string_view text) {
 
 void append_visible_text(std::string& out, std::string_view text) {
   // Printable ASCII, the most of every reminder file, shows as it is.
-  if (printable_ascii(text)) {
+  if (is_printable_ascii(text)) {
     out.append(text);
     return;
   }
