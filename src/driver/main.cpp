@@ -45,11 +45,12 @@ int main(int argc, char** argv) {
   lunarcal::ConsoleHost* host = nullptr;
   // --text and --quiet keep the screen out of the run even on a terminal.
   const lunarcal::CommandLine command_line = lunarcal::parse_command_line(args);
-  if (!command_line.plain_text && !command_line.quiet && lunarcal::TerminalHost::usable()) {
+  const bool stdout_is_terminal = isatty(STDOUT_FILENO) == 1;
+  if (!command_line.plain_text && !command_line.quiet && lunarcal::TerminalHost::usable(stdout_is_terminal)) {
     terminal = std::make_unique<lunarcal::TerminalHost>(lunarcal::TerminalHost::colour_mode_of_environment());
     host = terminal.get();
   } else {
-    stream = std::make_unique<lunarcal::StreamHost>();
+    stream = std::make_unique<lunarcal::StreamHost>(stdout_is_terminal);
     host = stream.get();
   }
   lunarcal::Console console{lunarcal::TextConsole{}, *host};
@@ -59,19 +60,23 @@ int main(int argc, char** argv) {
   } catch (const lunarcal::RunInterrupted& interrupted) {
     // Put the terminal back, then end by the signal as if it had not been caught.
     if (terminal) terminal->restore(lunarcal::TerminalHost::Ending::interrupted);
+    if (stream) stream->flush();
     std::signal(interrupted.signal_number, SIG_DFL);
     std::raise(interrupted.signal_number);
     return 128 + interrupted.signal_number;
   } catch (const std::bad_alloc&) {
     if (terminal) terminal->restore(lunarcal::TerminalHost::Ending::interrupted);
+    if (stream) stream->flush();
     complain("out of memory");
     return 1;
   } catch (const std::exception& failure) {
     if (terminal) terminal->restore(lunarcal::TerminalHost::Ending::interrupted);
+    if (stream) stream->flush();
     complain(failure.what());
     return 1;
   }
   if (terminal) terminal->restore();
+  if (stream) stream->flush();
   // Output that never arrived is an error, as for any command.
   int stdout_error = host->stdout_error();
   if (stdout_error == 0 && close(STDOUT_FILENO) != 0 && errno != EBADF) stdout_error = errno;

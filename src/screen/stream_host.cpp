@@ -8,13 +8,28 @@
 
 namespace lunarcal {
 
-StreamHost::StreamHost() : stdout_is_terminal_(isatty(STDOUT_FILENO) == 1) {}
+namespace {
+
+constexpr std::size_t WRITE_FROM = 64 << 10;  // bytes gathered before a write
+
+}  // namespace
 
 void StreamHost::write_stdout(std::string_view bytes) {
-  if (!write_all(STDOUT_FILENO, bytes) && stdout_error_ == 0) stdout_error_ = errno;
+  pending_ += bytes;
+  if (pending_.size() >= WRITE_FROM) flush();
 }
 
-// A failed standard error has nobody to tell.
-void StreamHost::write_stderr(std::string_view bytes) { write_all(STDERR_FILENO, bytes); }
+void StreamHost::flush() {
+  if (pending_.empty()) return;
+  if (!write_all(STDOUT_FILENO, pending_) && stdout_error_ == 0) stdout_error_ = errno;
+  pending_.clear();
+}
+
+// A failed standard error has nobody to tell. What standard output had
+// before goes first, so that the two keep their order where they meet.
+void StreamHost::write_stderr(std::string_view bytes) {
+  flush();
+  write_all(STDERR_FILENO, bytes);
+}
 
 }  // namespace lunarcal

@@ -90,9 +90,9 @@ TerminalSize terminal_size() {
 
 }  // namespace
 
-bool TerminalHost::usable() {
+bool TerminalHost::usable(bool stdout_is_terminal) {
   const char* term = std::getenv("TERM");
-  return isatty(STDOUT_FILENO) && term != nullptr && *term != '\0' && std::strcmp(term, "dumb") != 0;
+  return stdout_is_terminal && term != nullptr && *term != '\0' && std::strcmp(term, "dumb") != 0;
 }
 
 ColourMode TerminalHost::colour_mode_of_environment() {

@@ -25,9 +25,9 @@ class TerminalHost : public ConsoleHost {
   TerminalHost(const TerminalHost&) = delete;
   TerminalHost& operator=(const TerminalHost&) = delete;
 
-  // True when standard output is a terminal that can show the screen:
-  // TERM is set and not "dumb".
-  static bool usable();
+  // True when standard output, which `stdout_is_terminal` tells of, is a
+  // terminal that can show the screen: TERM is set and not "dumb".
+  static bool usable(bool stdout_is_terminal);
   // Monochrome when NO_COLOR is set and not empty.
   static ColourMode colour_mode_of_environment();
 
