@@ -96,7 +96,11 @@ printf '%s\n' "$every_kind" > calendar
 at "2025-01-01 09:00:00" "$LUNARCAL" --ics --years 5 </dev/null >out.ics
 HOME=$PWD XDG_CONFIG_HOME=$PWD khal -c config/config import --batch -a lunar out.ics >import.out 2>&1
 check "khal: imports the export" 0 $?
-listed() { HOME=$PWD khal -c config/config search "$1" --format "{start-date} {title}" 2>/dev/null | sort; }
+# khal list of the five years, the lines of one record's title.
+listed() {
+  HOME=$PWD khal -c config/config list --format "{start-date} {title}" --day-format "" 2025-01-01 2030-01-01 \
+    2>/dev/null | grep -F " $1" | sort
+}
 # Mid-Autumn on lunar 8/15; Grandpa on the 1st of the leap sixth month in
 # 2025, which has one, and of the sixth month in the other years.
 check "khal: L8 15 on its days" \
