@@ -3,6 +3,7 @@
 #include "calendar/lunar_date.h"
 #include "driver/calendar_pages.h"
 #include "driver/json_lines.h"
+#include "driver/output_buffer.h"
 #include "driver/record_reading.h"
 #include "driver/run.h"
 #include "month_view/calendar_names.h"
@@ -16,7 +17,6 @@ namespace lunarcal {
 namespace {
 
 constexpr int LUNAR_DATE_COLUMNS = 10;  // "leap 06-03", "闰十二月初三"
-constexpr std::size_t WRITE_EVERY = 1 << 20;  // bytes of output gathered before a write
 constexpr std::size_t PREFETCH_AHEAD = 16;     // lines
 
 // What falls on a day besides the records: its festival or traditional day
@@ -150,29 +150,6 @@ void for_each_line(const Agenda& agenda, PageLanguage language, const std::funct
     }
   }
 }
-
-// Gathers output and hands it on a piece at a time, so that the agenda of a
-// large file never stands in memory whole.
-class OutputBuffer {
- public:
-  explicit OutputBuffer(const OutputSink& write) : write_(write) {}
-  ~OutputBuffer() { flush(); }
-  OutputBuffer(const OutputBuffer&) = delete;
-  OutputBuffer& operator=(const OutputBuffer&) = delete;
-
-  std::string& text() { return text_; }
-  void line_done() {
-    if (text_.size() >= WRITE_EVERY) flush();
-  }
-  void flush() {
-    if (!text_.empty()) write_(text_);
-    text_.clear();
-  }
-
- private:
-  const OutputSink& write_;
-  std::string text_;
-};
 
 }  // namespace
 

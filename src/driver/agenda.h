@@ -13,6 +13,7 @@
 
 #include "driver/clock.h"
 #include "driver/command_line.h"
+#include "driver/output_buffer.h"
 #include "month_view/month_page.h"
 #include "io/file_reader.h"
 #include "reminders/record_days.h"
@@ -61,9 +62,6 @@ struct Agenda {
 // reminder file `path` (`named` with --file) as of that day.
 Agenda gather_agenda(const FileReader& files, const std::string& path, bool named, const SolarDate& first, int count,
                      AgendaTexts texts = AgendaTexts::as_stored, AgendaDays which = AgendaDays::every_day);
-
-// Takes the output a piece at a time.
-using OutputSink = std::function<void(std::string_view)>;
 
 // Writes the agenda as lines: the ISO date, the weekday, the lunar date and
 // the text. Urgent records come first, under the first day; on each day its

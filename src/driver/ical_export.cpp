@@ -161,16 +161,9 @@ std::vector<std::string> record_uids(const Agenda& agenda) {
   return uids;
 }
 
-// Gathers output and hands it on a piece at a time.
-void flush_if_large(std::string& out, const OutputSink& write) {
-  constexpr std::size_t WRITE_EVERY = 1 << 20;
-  if (out.size() < WRITE_EVERY) return;
-  write(out);
-  out.clear();
-}
-
 // The festivals, New Year's Eve, the traditional days and the solar terms.
-void add_calendar_days(std::string& out, const Agenda& agenda, const IcalRequest& request, const OutputSink& write) {
+void add_calendar_days(OutputBuffer& buffer, const Agenda& agenda, const IcalRequest& request) {
+  std::string& out = buffer.text();
   for (const CalendarDay& day : agenda.index.days) {
     if (!day.lunar.leap_month) {
       const std::string_view name =
@@ -184,14 +177,15 @@ void add_calendar_days(std::string& out, const Agenda& agenda, const IcalRequest
                 EventFields{"term-" + date_value(day.date) + "@lunarcal", day,
                             solar_term_name(request.language, day.solar_term), {}, std::nullopt},
                 request);
-    flush_if_large(out, write);
+    buffer.line_done();
   }
 }
 
 }  // namespace
 
 void write_ical(const Agenda& agenda, const IcalRequest& request, const OutputSink& write) {
-  std::string out;
+  OutputBuffer buffer(write);
+  std::string& out = buffer.text();
   append_content_line(out, "BEGIN:VCALENDAR");
   append_content_line(out, "VERSION:2.0");
   append_content_line(out, "PRODID:-//lunarcal//lunarcal " LUNARCAL_VERSION "//EN");
@@ -211,11 +205,10 @@ void write_ical(const Agenda& agenda, const IcalRequest& request, const OutputSi
               EventFields{uid + "@lunarcal", day, record.text, std::move(rule),
                           record.lead_days >= 0 ? std::optional<int>(record.lead_days) : std::nullopt},
               request);
-    flush_if_large(out, write);
+    buffer.line_done();
   }
-  if (request.festivals) add_calendar_days(out, agenda, request, write);
+  if (request.festivals) add_calendar_days(buffer, agenda, request);
   append_content_line(out, "END:VCALENDAR");
-  write(out);
 }
 
 std::string ical_stamp(const ClockReading& now) {
