@@ -207,9 +207,10 @@ int run_lunarcal(const std::vector<std::string_view>& args, const ClockReading& 
     if (!question && !selection.missing_include) {
       const std::vector<RecordSpan> expired = expired_records(selection.done);
       expired_count = expired.size();
-      kept = kept_ranges(content, expired, [&content](std::size_t before) { content.release_pages(0, before); });
+      content.restart_release();
+      kept = kept_ranges(content, expired, [&content](std::size_t before) { content.release_behind(before); });
     }
-    content.release_pages(0, content.size());
+    content.release_all();
     if (!selection.list.entries.empty()) {
       if (plain_text) {
         print_plain(console, "\a");  // apart: the listing of a large file is not copied for it

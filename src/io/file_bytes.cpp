@@ -38,6 +38,7 @@ FileBytes::FileBytes(FileBytes&& other) noexcept
       capacity_(std::exchange(other.capacity_, 0)),
       memory_(std::exchange(other.memory_, Memory::heap)),
       watch_(std::exchange(other.watch_, -1)),
+      released_to_(std::exchange(other.released_to_, 0)),
       lost_(std::exchange(other.lost_, false)) {}
 
 FileBytes& FileBytes::operator=(FileBytes&& other) noexcept {
@@ -48,6 +49,7 @@ FileBytes& FileBytes::operator=(FileBytes&& other) noexcept {
     capacity_ = std::exchange(other.capacity_, 0);
     memory_ = std::exchange(other.memory_, Memory::heap);
     watch_ = std::exchange(other.watch_, -1);
+    released_to_ = std::exchange(other.released_to_, 0);
     lost_ = std::exchange(other.lost_, false);
   }
   return *this;
@@ -106,6 +108,18 @@ void FileBytes::release_pages(std::size_t begin, std::size_t end) const {
   // The pages of a private mapping that were never written hold the file's
   // bytes: dropped, they are read again from the file, unchanged.
   if (first < last) madvise(data_ + first, last - first, MADV_DONTNEED);
+}
+
+void FileBytes::release_behind(std::size_t pos) const {
+  constexpr std::size_t STEP = 8 << 20, KEPT_BEHIND = 1 << 20;
+  if (pos < released_to_ + STEP + KEPT_BEHIND) return;
+  release_pages(released_to_, pos - KEPT_BEHIND);
+  released_to_ = pos - KEPT_BEHIND;
+}
+
+void FileBytes::release_all() const {
+  release_pages(0, size_);
+  released_to_ = size_;
 }
 
 bool FileBytes::lost_bytes() const { return lost_ || mapping_lost_pages(watch_); }

@@ -49,11 +49,16 @@ class FileBytes {
   bool starts_with(std::string_view prefix) const { return view().starts_with(prefix); }
   friend bool operator==(const FileBytes& bytes, std::string_view text) { return bytes.view() == text; }
 
-  // For a mapped file: lets the system take back the memory of the bytes
-  // [begin, end) (the whole pages among them), which come back from the file
-  // where they are looked at again, so that going through a large file front
-  // to back holds little of it at a time. Does nothing for other memory.
-  void release_pages(std::size_t begin, std::size_t end) const;
+  // For a mapped file gone through front to back: lets the system take back
+  // the memory of the pages more than a megabyte behind `pos`, a few
+  // megabytes at a time, so that the file is held little at a time. What is
+  // looked at there again comes back from the file. Does nothing for other
+  // memory.
+  void release_behind(std::size_t pos) const;
+  // Begins a new pass from the front, whose pages are given back as it goes.
+  void restart_release() const { released_to_ = 0; }
+  // The same for all of the file's pages.
+  void release_all() const;
 
   // For a mapped file: whether another program shortened the file while it
   // was read, so that some of these bytes were read as zeros rather than
@@ -65,6 +70,8 @@ class FileBytes {
 
  private:
   void release();
+  // Gives back the whole pages among [begin, end) of a mapped file.
+  void release_pages(std::size_t begin, std::size_t end) const;
 
   char* data_ = nullptr;
   std::size_t size_ = 0;
@@ -72,6 +79,7 @@ class FileBytes {
   enum class Memory { heap, anonymous_mapping, file_mapping };
   Memory memory_ = Memory::heap;
   int watch_ = -1;     // the mapping's watch slot, for a mapped file
+  mutable std::size_t released_to_ = 0;  // the memory before here was given back
   bool lost_ = false;  // a copy of a mapping that had lost bytes
 };
 

@@ -79,7 +79,7 @@ std::uint64_t fingerprint_of(const FileBytes& bytes) {
   for (std::size_t at = 0; at < bytes.size(); at += STEP) {
     const std::size_t until = std::min(bytes.size(), at + STEP);
     add_to_fingerprint(state, bytes.view().substr(at, until - at));
-    bytes.release_pages(at, until);
+    bytes.release_behind(until);
   }
   return fingerprint_value(state);
 }

@@ -86,10 +86,7 @@ class ReminderReader {
   // Lets the system take back the memory of a large reminder file behind the
   // reading; what is looked at there again comes back from the file.
   void release_read_pages() {
-    constexpr std::size_t STEP = 8 << 20, KEPT_BEHIND = 1 << 20;
-    if (file_number_ != 0 || input_->pos < released_to_ + STEP + KEPT_BEHIND) return;
-    input_->content.release_pages(released_to_, input_->pos - KEPT_BEHIND);
-    released_to_ = input_->pos - KEPT_BEHIND;
+    if (file_number_ == 0) input_->content.release_behind(input_->pos);
   }
 
   bool next_word(Word& word) {
@@ -518,7 +515,6 @@ class ReminderReader {
   // line end.
   int cut_record_ = NO_RECORD;
   std::size_t cut_scanned_to_ = 0;
-  std::size_t released_to_ = 0;  // of the reminder file: the memory given back before here
   std::optional<RecordRead> record_;  // noted, waiting for its message
   RecordKind kind_ = RecordKind::dated;  // of the record being read
   std::size_t key_start_ = 0;            // where its key word begins

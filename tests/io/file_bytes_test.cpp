@@ -48,7 +48,7 @@ TEST(FileBytes, GivesBackThePagesOfAMappedFileOnly) {
   const std::string content((3 << 20) + 5, 'r');
   FileBytes read;
   fill(read, content);  // past a megabyte: memory of its own
-  read.release_pages(0, read.size());
+  read.release_all();
   EXPECT_EQ(read.view(), content);
   write_file("large", content);
   const int fd = open("large", O_RDONLY);
@@ -57,7 +57,7 @@ TEST(FileBytes, GivesBackThePagesOfAMappedFileOnly) {
   ASSERT_TRUE(mapped);
   EXPECT_TRUE(mapped->maps_file());
   EXPECT_FALSE(read.maps_file());
-  mapped->release_pages(0, mapped->size());
+  mapped->release_all();
   EXPECT_EQ(mapped->view(), content);  // read again from the file
 }
 
