@@ -10,8 +10,9 @@
 #                                            ROUNDS=5 the rounds that each size is timed in
 #
 # Prints one table: median wall time, peak memory, and each lunarcal figure
-# as a ratio to its floor and to the fastest peer. Needs hyperfine and
-# /usr/bin/time; the peers that are not installed are left out
+# as a ratio to its floor and to the fastest peer; then, where valgrind is
+# installed, the exact instructions a record of the read run. Needs
+# hyperfine and /usr/bin/time; the peers that are not installed are left out
 # (apt-get install remind gcal calendar). The build directory must hold
 # lunarcal_workload (cmake --build build --target lunarcal_workload).
 set -euo pipefail
@@ -52,6 +53,7 @@ peak_mb() {
 
 rows=()
 group=()
+instructions=()
 # row NAME RECORDS DIR RUNS PREPARE COMMAND: a row of the group being gathered.
 row() { group+=("$1|$2|$3|$4|$5|$6"); }
 
@@ -106,6 +108,11 @@ for n in "${sizes[@]}"; do
   row "lunarcal agenda --days 30" "$n" "$dir" "$runs" true "$lunarcal --days 30 1995 6 15"
   # The export of ten years: one event a record, more for lunar ones.
   row "lunarcal export --ics" "$n" "$dir" "$runs" true "$lunarcal --ics 1995 6 15"
+  # A year of pages from one reading, against the page of one month.
+  if [ "$n" -le 10000 ]; then
+    row "lunarcal --month" "$n" "$dir" "$runs" true "$lunarcal --month 1995 6"
+    row "lunarcal --year" "$n" "$dir" "$runs" true "$lunarcal --year 1995"
+  fi
   # Each prune gets the file as a user has it: written long before (so its
   # times tell it unchanged) and on disk, with no backup yet.
   row "lunarcal prune 1 in 4" "$n" "$dir/prune" "$runs" "sh $work/restore.sh" \
@@ -120,6 +127,12 @@ for n in "${sizes[@]}"; do
     row "BSD calendar" "$n" "$dir" 3 true "calendar -f calendar.txt -t 19950615 -A 0 -B 0"
   fi
   time_group
+  # Instructions a record of the read run, exact where cachegrind is there.
+  if command -v valgrind >/dev/null && [ "$n" -le 1000000 ]; then
+    refs=$(cd "$dir" && valgrind --tool=cachegrind --cache-sim=no --cachegrind-out-file=/dev/null \
+      $lunarcal --text 1995 6 15 2>&1 >/dev/null | awk '/I *refs/ { gsub(",", "", $NF); print $NF }')
+    if [ -n "$refs" ]; then instructions+=("$n|$refs"); fi
+  fi
   rm -rf "$dir"
 done
 echo >&2
@@ -132,6 +145,7 @@ figure() {
     IFS='|' read -r name entries ms _ <<<"$r"
     [ "$name" == "$1" ] && [ "$entries" == "$2" ] && { echo "$ms"; return; }
   done
+  return 0  # no such row: nothing
 }
 ratio() { [ -n "$1" ] && [ -n "$2" ] && awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }' || echo "-"; }
 
@@ -144,15 +158,22 @@ for r in "${rows[@]}"; do
     "lunarcal read and select") floor=$(figure "floor: cat FILE >/dev/null" "$entries") ;;
     "lunarcal prune 1 in 4") floor=$(figure "floor: write pruned bytes + fsync" "$entries") ;;
     "lunarcal agenda --days 30" | "lunarcal export --ics") floor=$(figure "lunarcal read and select" "$entries") ;;
+    "lunarcal --year") floor=$(figure "lunarcal --month" "$entries") ;;
   esac
-  if [[ $name == lunarcal* && $entries != 0 && $name != *sample* && $name != *agenda* && $name != *export* ]]; then
+  if [[ $name == lunarcal* && $entries != 0 && $name != *sample* && $name != *agenda* && $name != *export* && $name != *--month* && $name != *--year* ]]; then
     for p in remind gcal; do
       t=$(figure "$p" "$entries")
-      [ -n "$t" ] && { [ -z "$peer" ] || awk -v a="$t" -v b="$peer" 'BEGIN { exit !(a < b) }'; } && peer=$t
+      if [ -n "$t" ] && { [ -z "$peer" ] || awk -v a="$t" -v b="$peer" 'BEGIN { exit !(a < b) }'; }; then peer=$t; fi
     done
   fi
   printf '%-34s %8s %10s %8s %9s %11s\n' "$name" "$entries" "$ms" "$mb" \
     "$([ -n "$floor" ] && ratio "$ms" "$floor" || echo "")" "$([ -n "$peer" ] && ratio "$peer" "$ms" || echo "")"
 done
-echo "x floor: lunarcal's median over its floor (/bin/true, cat, the write of the pruned bytes)."
+echo "x floor: lunarcal's median over its floor (/bin/true, cat, the write of the pruned bytes;"
+echo "  the read run for the agenda and the export, --month for --year)."
 echo "peer / it: the fastest of remind and gcal over lunarcal, at the same size."
+for r in "${instructions[@]}"; do
+  IFS='|' read -r n refs <<<"$r"
+  printf 'read and select, %s records: %s instructions, %s a record (cachegrind)\n' "$n" "$refs" \
+    "$(awk -v r="$refs" -v n="$n" 'BEGIN { printf "%.0f", r / n }')"
+done
