@@ -1,6 +1,7 @@
 #include "driver/calendar_pages.h"
 
 #include <cstdlib>
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,9 +19,11 @@ namespace lunarcal {
 namespace {
 
 // The reminders of each page, [month - first month], from one reading of the
-// file for the pages' first day.
+// file for the pages' first day. Their messages are kept in `texts`, once
+// for all pages.
 std::vector<std::vector<PageReminder>> page_reminders(const FileReader& files, const CommandLine& command_line,
                                                       int year, const std::vector<int>& months,
+                                                      std::deque<std::string>& texts,
                                                       std::optional<FatalMessage>& failure) {
   const SolarDate first_day{static_cast<std::int16_t>(year), static_cast<std::int16_t>(months.front()), 1};
   int count = 0;
@@ -28,11 +31,14 @@ std::vector<std::vector<PageReminder>> page_reminders(const FileReader& files, c
   const RecordDayIndex index = record_day_index(calendar_days(lunar_day_offset(first_day), count));
   std::vector<std::vector<PageReminder>> pages(months.size());
   const RecordSink sink = [&](const RecordRead& record) {
+    const std::span<const int> days = record_days(record, index);
+    if (days.empty()) return;
+    const std::string_view text = texts.emplace_back(record.text);
     int page_month = 0;  // the page the record was last put on
-    for (const int at : record_days(record, index)) {
+    for (const int at : days) {
       const SolarDate& date = index.days[static_cast<std::size_t>(at)].date;
       std::vector<PageReminder>& page = pages[static_cast<std::size_t>(date.month - months.front())];
-      if (date.month != page_month) page.push_back(PageReminder{{}, std::string(record.text)});
+      if (date.month != page_month) page.push_back(PageReminder{{}, text});
       page_month = date.month;
       page.back().days.push_back(date.day);
     }
@@ -76,7 +82,8 @@ int show_calendar_pages(const CommandLine& command_line, const ClockReading& now
   request.language = environment_page_language();
   const PageOutput output = page_output(console);
   std::optional<FatalMessage> failure;
-  std::vector<std::vector<PageReminder>> reminders = page_reminders(files, command_line, year, months, failure);
+  std::deque<std::string> texts;  // of the reminders of every page
+  std::vector<std::vector<PageReminder>> reminders = page_reminders(files, command_line, year, months, texts, failure);
   std::string pages;
   for (std::size_t page = 0; page < months.size(); ++page) {
     request.month = months[page];

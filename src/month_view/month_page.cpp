@@ -39,19 +39,25 @@ std::string centred(const std::string& text, int columns) {
 
 // A record's message as the legend shows it: without its leading blanks,
 // its line end or control characters.
-std::string legend_text(const std::string& message) {
-  std::string_view text = message;
+std::string legend_text(std::string_view text) {
   while (!text.empty() && is_space_or_tab(text.front())) text.remove_prefix(1);
   while (!text.empty() && (is_line_end_byte(text.back()) || text.back() == ' ')) text.remove_suffix(1);
   return visible_text(text);
 }
 
-PageLine legend_line(char mark, PageStyle style, const std::vector<int>& days, const std::string& text) {
-  std::string day_list;
-  for (const int day : days) day_list += (day_list.empty() ? "" : ",") + std::to_string(day);
-  const std::string head = std::string(" ") + mark + " " + padded(day_list, 3) + "  ";
-  const std::string rest(cut_to_columns(text, PAGE_COLUMNS - text_columns(head)));
-  return PageLine{{std::string(" ") + mark, style}, {head.substr(2) + rest, PageStyle::plain}};
+// " * 15   Mid-Autumn Festival": the mark, the days (at least three columns
+// wide) and the text, cut to the page's width.
+PageLine legend_line(char mark, PageStyle style, const std::vector<int>& days, std::string_view text) {
+  constexpr int DAY_LIST_COLUMNS = 3;
+  std::string rest = " ";  // behind the mark, which stands in columns 1 and 2
+  for (std::size_t i = 0; i < days.size(); ++i) {
+    if (i != 0) rest += ',';
+    append_right_aligned(rest, days[i], 0);
+  }
+  if (rest.size() < 1 + DAY_LIST_COLUMNS) rest.append(1 + DAY_LIST_COLUMNS - rest.size(), ' ');
+  rest += "  ";
+  rest += cut_to_columns(text, PAGE_COLUMNS - 2 - static_cast<int>(rest.size()));
+  return PageLine{{std::string(" ") + mark, style}, {std::move(rest), PageStyle::plain}};
 }
 
 std::vector<PageDay> month_days_of(const MonthPageRequest& request) {
@@ -169,7 +175,8 @@ std::string page_text(const std::vector<PageLine>& lines, PageOutput output) {
       }
     }
     while (!row.empty() && row.back() == ' ') row.pop_back();
-    text += row + "\n";
+    text += row;
+    text += '\n';
   }
   return text;
 }

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "calendar/solar_date.h"
@@ -25,10 +26,10 @@ using PageLine = std::vector<PageSegment>;
 inline constexpr int PAGE_COLUMNS = 80;
 
 // A reminder of the file with the days of the month it falls on, in order,
-// and its message as stored.
+// and its message as stored (kept by the caller while the page is made).
 struct PageReminder {
   std::vector<int> days;
-  std::string text;
+  std::string_view text;
 };
 
 struct MonthPageRequest {
