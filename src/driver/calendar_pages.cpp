@@ -30,7 +30,12 @@ std::vector<std::vector<PageReminder>> page_reminders(const FileReader& files, c
   for (const int month : months) count += month_days(year, month);
   const RecordDayIndex index = record_day_index(calendar_days(lunar_day_offset(first_day), count));
   std::vector<std::vector<PageReminder>> pages(months.size());
-  const RecordSink sink = [&](const RecordRead& record) {
+  const RecordSink sink = [&](const RecordRead& read) {
+    // A page marks a one-time record on its day of the page's year, as a
+    // page of that month alone does, even where the reading, as of the first
+    // page, takes it for one that has passed.
+    RecordRead record = read;
+    if (record.kind == RecordKind::one_time) record.passed = false;
     const std::span<const int> days = record_days(record, index);
     if (days.empty()) return;
     const std::string_view text = texts.emplace_back(record.text);
@@ -84,14 +89,15 @@ int show_calendar_pages(const CommandLine& command_line, const ClockReading& now
   std::optional<FatalMessage> failure;
   std::deque<std::string> texts;  // of the reminders of every page
   std::vector<std::vector<PageReminder>> reminders = page_reminders(files, command_line, year, months, texts, failure);
-  std::string pages;
+  // Each page is written as it is made, apart from the one before by a blank line.
   for (std::size_t page = 0; page < months.size(); ++page) {
     request.month = months[page];
     request.reminders = std::move(reminders[page]);
-    if (!pages.empty()) pages += "\n";
-    pages += page_text(month_page(request), output);
+    std::string text = page == 0 ? std::string() : std::string("\n");
+    text += page_text(month_page(request), output);
+    console.host.write_stdout(text);
+    request.reminders.clear();
   }
-  console.host.write_stdout(pages);
   if (failure) {
     print_stderr(console, failure->on_stderr ? failure->text : "lunarcal: " + failure->text);
     return 1;

@@ -372,6 +372,21 @@ TEST(CalendarPages, ThePageMarksADayExactlyWhenTheReportListsTheRecord) {
 namespace lunarcal {
 namespace {
 
+// The year's pages come from one reading, as of 1 January: a one-time
+// record of December is marked on the December page all the same, as the
+// page of that month alone marks it.
+TEST(CalendarPages, AYearMarksWhatItsMonthsMarkAlone) {
+  const LocaleSetting locale("C");
+  const std::map<std::string, std::string> files{
+      {"calendar", "8 0\nd12 3 0 once in December\nd1 20 0 once in January\nL11 20 0 lunar\nW 3 0 weekly\n"}};
+  const std::string year = run_pages({"--year", "2027"}, files).host.out;
+  for (int month = 1; month <= 12; ++month) {
+    const std::string page = run_pages({"--month", "2027", std::to_string(month)}, files).host.out;
+    EXPECT_NE(year.find(page), std::string::npos) << month;
+  }
+  EXPECT_NE(year.find(" ! 3    once in December"), std::string::npos);
+}
+
 // --monday holds for every page of a year, before or behind the year.
 TEST(CalendarPages, AYearOfPagesFromMonday) {
   const LocaleSetting locale("C");
