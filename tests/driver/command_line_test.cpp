@@ -84,5 +84,41 @@ TEST(CommandLine, OptionsStandBeforeTheDate) {
   EXPECT_FALSE(parse_command_line({"-text"}).option_error);
 }
 
+// The counts of --days and --years, in words of their own or behind "=",
+// and their bounds.
+TEST(CommandLine, TheDaysOfTheAgendaAndTheYearsOfTheExport) {
+  struct Case {
+    std::vector<std::string_view> args;
+    std::optional<int> days;
+    int years;
+    std::optional<std::string> error;
+  };
+  const std::string days_error = "option '--days' takes a number of days from 1 to 3660, as in --days 30";
+  const std::string years_error = "option '--years' takes a number of years from 1 to 202, as in --years 10";
+  const Case cases[] = {
+      {{"--days", "30"}, 30, 10, std::nullopt},
+      {{"--days=3660", "2027", "2", "1"}, 3660, 10, std::nullopt},
+      {{"--days", "1", "-i", "2027", "1", "1"}, 1, 10, std::nullopt},
+      {{"--days", "0"}, std::nullopt, 10, days_error},
+      {{"--days", "3661"}, std::nullopt, 10, days_error},
+      {{"--days", "-5"}, std::nullopt, 10, days_error},
+      {{"--days"}, std::nullopt, 10, days_error},
+      {{"--days", "30", "2027", "2", "1", "10"}, 30, 10,
+       std::string("option '--days' takes a day without an hour, as in --days 30 2027 2 1")},
+      {{"--ics", "--years", "3"}, std::nullopt, 3, std::nullopt},
+      {{"--ics", "--years=202", "--festivals"}, std::nullopt, 202, std::nullopt},
+      {{"--ics", "--years", "0"}, std::nullopt, 10, years_error},
+      {{"--ics", "--years", "x"}, std::nullopt, 10, years_error},
+  };
+  for (const Case& c : cases) {
+    const CommandLine line = parse_command_line(c.args);
+    EXPECT_EQ(line.agenda_days, c.days) << c.args[0] << " " << (c.args.size() > 1 ? c.args[1] : "");
+    EXPECT_EQ(line.export_years, c.years) << c.args[0];
+    EXPECT_EQ(line.option_error, c.error) << c.args[0] << " " << (c.args.size() > 1 ? c.args[1] : "");
+  }
+  EXPECT_TRUE(parse_command_line({"--ics", "--festivals"}).festivals);
+  EXPECT_TRUE(parse_command_line({"--json"}).json);
+}
+
 }  // namespace
 }  // namespace lunarcal
