@@ -17,7 +17,11 @@ void append_json_string(std::string& out, std::string_view text) {
       case U'\r': out += "\\r"; break;
       case U'\t': out += "\\t"; break;
       default:
-        if (code_point < 0x20 || code_point == 0x7F)
+        // C1 controls and the line and paragraph separators are escaped too:
+        // valid JSON either way, but never a command to a terminal, nor a line
+        // break to a reader of lines.
+        if (code_point < 0x20 || (code_point >= 0x7F && code_point < 0xA0) || code_point == 0x2028 ||
+            code_point == 0x2029)
           out += format_text("\\u%04x", static_cast<unsigned>(code_point));
         else if (code_point == 0xFFFD)
           append_utf8(out, code_point);
