@@ -19,21 +19,6 @@ namespace {
 constexpr int LUNAR_DATE_COLUMNS = 10;  // "leap 06-03", "闰十二月初三"
 constexpr std::size_t PREFETCH_AHEAD = 16;     // lines
 
-// What falls on a day besides the records: its festival or traditional day
-// (of an ordinary month) and its solar term.
-struct DayNames {
-  std::string_view festival;
-  std::string_view solar_term;
-};
-
-DayNames day_names(const CalendarDay& day, PageLanguage language) {
-  DayNames names;
-  if (!day.lunar.leap_month)
-    names.festival = festival_name(language, day.lunar.month, day.lunar.day, day.lunar.month_length);
-  if (day.solar_term != 0) names.solar_term = solar_term_name(language, day.solar_term);
-  return names;
-}
-
 // "2027-01-15 Fri  12-08       ": what stands before each text of the day.
 std::string day_heading(const CalendarDay& day, PageLanguage language) {
   std::string heading = format_text("%04d-%02d-%02d ", day.date.year, day.date.month, day.date.day);
@@ -100,8 +85,12 @@ Agenda gather_agenda(const FileReader& files, const std::string& path, bool name
       ++day_counts[static_cast<std::size_t>(day) + 1];
     }
   };
-  // Only scripts are told the lines.
-  agenda.paths = read_records(files, path, named, first, sink, agenda.failure, texts == AgendaTexts::as_stored);
+  ReadingOptions options;
+  options.records = &sink;
+  options.line_numbers = texts == AgendaTexts::as_stored;  // only scripts are told the lines
+  QuestionReading reading = read_for_question(files, path, named, first, options);
+  agenda.paths = std::move(reading.paths);
+  agenda.failure = std::move(reading.failure);
   // By day, and within a day in file order: the records came in that order.
   for (std::size_t day = 1; day < day_counts.size(); ++day) day_counts[day] += day_counts[day - 1];
   agenda.occurrences.resize(found.size());
@@ -133,7 +122,7 @@ void for_each_line(const Agenda& agenda, PageLanguage language, const std::funct
   std::size_t next = 0;
   for (int day = 0; day < static_cast<int>(agenda.index.days.size()); ++day) {
     const CalendarDay& calendar_day = agenda.index.days[static_cast<std::size_t>(day)];
-    const DayNames names = day_names(calendar_day, language);
+    const DayNames names = day_names(language, calendar_day);
     if (!names.festival.empty()) visit(AgendaLine{calendar_day, nullptr, "festival", names.festival});
     if (!names.solar_term.empty()) visit(AgendaLine{calendar_day, nullptr, "solar_term", names.solar_term});
     for (; next < agenda.occurrences.size() && agenda.occurrences[next].day == day; ++next) {
@@ -180,27 +169,6 @@ void write_agenda_json(const Agenda& agenda, PageLanguage language, const Output
   });
 }
 
-std::optional<SolarDate> asked_day(const CommandLine& command_line, const SolarDate& today, std::string& error) {
-  if (!command_line.date) return today;
-  const SolarDate date = command_line.date->date;
-  if (command_line.date->lunar_input) {
-    const std::optional<LunarDayOffset> offset =
-        offset_from_lunar_date(LunarDate{date.year, date.month, date.day, command_line.leap_month});
-    if (offset) return solar_date_from_offset(*offset);
-    error = "Lunar Date out of range.";
-    return std::nullopt;
-  }
-  if (!has_day_number(date) || date.day < 1 || date.day > month_days(date.year, date.month)) {
-    error = "Solar Date out of range.";
-    return std::nullopt;
-  }
-  if (!in_lunar_table(lunar_day_offset(date))) {
-    error = "Lunar Date out of range.";
-    return std::nullopt;
-  }
-  return date;
-}
-
 int show_agenda(const CommandLine& command_line, const ClockReading& now, Console& console, const FileReader& files) {
   std::string error;
   const std::optional<SolarDate> first = asked_day(command_line, now.date, error);
@@ -220,7 +188,7 @@ int show_agenda(const CommandLine& command_line, const ClockReading& now, Consol
                                       last.year, last.month, last.day));
   }
   if (agenda.failure) {
-    print_stderr(console, agenda.failure->on_stderr ? agenda.failure->text : "lunarcal: " + agenda.failure->text);
+    print_reading_failure(console, *agenda.failure);
     return 1;
   }
   return 0;

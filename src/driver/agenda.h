@@ -72,11 +72,6 @@ void write_agenda_text(const Agenda& agenda, PageLanguage language, PageOutput o
 // Writes the agenda as JSON Lines, in the same order.
 void write_agenda_json(const Agenda& agenda, PageLanguage language, const OutputSink& write);
 
-// The day that a question run asks about: the command line's date (a lunar
-// one with -i), or the clock's today. Empty, with the line that says why in
-// `error`, for a date outside the calendar.
-std::optional<SolarDate> asked_day(const CommandLine& command_line, const SolarDate& today, std::string& error);
-
 // lunarcal --days N [--json] [year month day]: returns the exit status.
 int show_agenda(const CommandLine& command_line, const ClockReading& now, Console& console, const FileReader& files);
 

@@ -48,8 +48,11 @@ std::vector<std::vector<PageReminder>> page_reminders(const FileReader& files, c
       page.back().days.push_back(date.day);
     }
   };
-  read_records(files, command_line.reminder_file.value_or(REMINDER_FILE_NAME), command_line.reminder_file.has_value(),
-               first_day, sink, failure);
+  ReadingOptions options;
+  options.records = &sink;
+  failure = read_for_question(files, command_line.reminder_file.value_or(REMINDER_FILE_NAME),
+                              command_line.reminder_file.has_value(), first_day, options)
+                .failure;
   return pages;
 }
 
@@ -99,7 +102,7 @@ int show_calendar_pages(const CommandLine& command_line, const ClockReading& now
     request.reminders.clear();
   }
   if (failure) {
-    print_stderr(console, failure->on_stderr ? failure->text : "lunarcal: " + failure->text);
+    print_reading_failure(console, *failure);
     return 1;
   }
   return 0;

@@ -1,13 +1,11 @@
 #include "driver/due_json.h"
 
-#include <cerrno>
 
 #include "calendar/calendar_days.h"
-#include "driver/agenda.h"
 #include "driver/json_lines.h"
+#include "driver/record_reading.h"
 #include "driver/run.h"
 #include "reminders/reminder_file_rewrite.h"
-#include "reminders/reminder_input.h"
 #include "reminders/reminder_selection.h"
 #include "screen/console.h"
 
@@ -42,28 +40,19 @@ int show_due_json(const CommandLine& command_line, const ClockReading& now, Cons
   std::string error;
   const std::optional<SolarDate> day = asked_day(command_line, now.date, error);
   if (!day) return print_fatal_message(console, error);
-  const std::string path = command_line.reminder_file.value_or(REMINDER_FILE_NAME);
-  LoadedFile file = files.load(path);
-  if (!file.contents) {
-    if (!command_line.reminder_file && file.error == ENOENT) return 0;
-    print_stderr(console, unreadable_file_message(path, file.error));
-    return 1;
-  }
-  ReminderInput input{std::move(file.contents->bytes)};
-  std::int16_t hour_offset = 0, minute_offset = 0;
-  read_settings_numbers(input, hour_offset, minute_offset);
   const int weekday = weekday_of(*day);
   ReadingOptions options;
   options.line_numbers = true;
-  const ReminderSelection selection = select_reminders(
-      files, ReminderFileRef{input, file.contents->identity, path}, ReportDay{*day, static_cast<std::int16_t>(weekday)},
-      options);
-  if (selection.fatal) {
-    print_stderr(console, selection.fatal->on_stderr ? selection.fatal->text : "lunarcal: " + selection.fatal->text);
+  const QuestionReading reading = read_for_question(files, command_line.reminder_file.value_or(REMINDER_FILE_NAME),
+                                                    command_line.reminder_file.has_value(), *day, options);
+  // A reading that could not go on lists nothing; one cut short by a missing
+  // include lists what it read, then says why.
+  if (reading.failure && !reading.selection.missing_include) {
+    print_reading_failure(console, *reading.failure);
     return 1;
   }
-  std::vector<std::string> paths{path};
-  paths.insert(paths.end(), selection.include_paths.begin(), selection.include_paths.end());
+  const ReminderSelection& selection = reading.selection;
+  const std::vector<std::string>& paths = reading.paths;
   const ReportedDayCalendar calendar = reported_day_calendar(*day);
   std::string out;
   for (const ReminderEntry& entry : selection.list.entries) {
@@ -74,8 +63,8 @@ int show_due_json(const CommandLine& command_line, const ClockReading& now, Cons
                                                  entry.lead_days, &paths[entry.file], entry.line, due_in});
   }
   console.host.write_stdout(out);
-  if (selection.missing_include) {
-    print_stderr(console, *selection.missing_include);
+  if (reading.failure) {
+    print_reading_failure(console, *reading.failure);
     return 1;
   }
   return 0;

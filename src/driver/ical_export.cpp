@@ -4,6 +4,7 @@
 
 #include "calendar/lunar_date.h"
 #include "calendar/day_summary.h"
+#include "driver/record_reading.h"
 #include "driver/run.h"
 #include "month_view/calendar_names.h"
 #include "reminders/reminder_file_rewrite.h"
@@ -165,17 +166,14 @@ std::vector<std::string> record_uids(const Agenda& agenda) {
 void add_calendar_days(OutputBuffer& buffer, const Agenda& agenda, const IcalRequest& request) {
   std::string& out = buffer.text();
   for (const CalendarDay& day : agenda.index.days) {
-    if (!day.lunar.leap_month) {
-      const std::string_view name =
-          festival_name(request.language, day.lunar.month, day.lunar.day, day.lunar.month_length);
-      if (!name.empty())
-        add_event(out, EventFields{"festival-" + date_value(day.date) + "@lunarcal", day, name, {}, std::nullopt},
-                  request);
-    }
-    if (day.solar_term != 0)
+    const DayNames names = day_names(request.language, day);
+    if (!names.festival.empty())
       add_event(out,
-                EventFields{"term-" + date_value(day.date) + "@lunarcal", day,
-                            solar_term_name(request.language, day.solar_term), {}, std::nullopt},
+                EventFields{"festival-" + date_value(day.date) + "@lunarcal", day, names.festival, {}, std::nullopt},
+                request);
+    if (!names.solar_term.empty())
+      add_event(out,
+                EventFields{"term-" + date_value(day.date) + "@lunarcal", day, names.solar_term, {}, std::nullopt},
                 request);
     buffer.line_done();
   }
@@ -238,7 +236,7 @@ int show_ical_export(const CommandLine& command_line, const ClockReading& now, C
   const IcalRequest request{environment_page_language(), ical_stamp(now), command_line.festivals};
   write_ical(agenda, request, [&console](std::string_view text) { console.host.write_stdout(text); });
   if (agenda.failure) {
-    print_stderr(console, agenda.failure->on_stderr ? agenda.failure->text : "lunarcal: " + agenda.failure->text);
+    print_reading_failure(console, *agenda.failure);
     return 1;
   }
   return 0;

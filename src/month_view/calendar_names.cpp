@@ -145,4 +145,12 @@ std::string_view solar_term_name(PageLanguage language, int term) {
   return in_language(language, SOLAR_TERM_NAMES[term - 1]);
 }
 
+DayNames day_names(PageLanguage language, const CalendarDay& day) {
+  DayNames names;
+  if (!day.lunar.leap_month)
+    names.festival = festival_name(language, day.lunar.month, day.lunar.day, day.lunar.month_length);
+  if (day.solar_term != 0) names.solar_term = solar_term_name(language, day.solar_term);
+  return names;
+}
+
 }  // namespace lunarcal

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "calendar/calendar_days.h"
 #include "month_view/page_language.h"
 
 namespace lunarcal {
@@ -33,5 +34,14 @@ std::string_view festival_name(PageLanguage language, int lunar_month, int lunar
 
 // Solar term 1 (Minor Cold) to 24 (Winter Solstice).
 std::string_view solar_term_name(PageLanguage language, int term);
+
+// What falls on a day besides the records: its festival, traditional day or
+// New Year's Eve (on a day of an ordinary month only) and its solar term;
+// empty where there is none.
+struct DayNames {
+  std::string_view festival;
+  std::string_view solar_term;
+};
+DayNames day_names(PageLanguage language, const CalendarDay& day);
 
 }  // namespace lunarcal

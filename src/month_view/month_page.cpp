@@ -64,10 +64,7 @@ std::vector<PageDay> month_days_of(const MonthPageRequest& request) {
   const SolarDate first{static_cast<std::int16_t>(request.year), static_cast<std::int16_t>(request.month), 1};
   std::vector<PageDay> days;
   for (const CalendarDay& day : calendar_days(lunar_day_offset(first), month_days(request.year, request.month))) {
-    PageDay page_day{day, {}, false};
-    if (!day.lunar.leap_month)
-      page_day.festival = festival_name(request.language, day.lunar.month, day.lunar.day, day.lunar.month_length);
-    days.push_back(std::move(page_day));
+    days.push_back(PageDay{day, std::string(day_names(request.language, day).festival), false});
   }
   return days;
 }
