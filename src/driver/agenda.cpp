@@ -24,9 +24,9 @@ std::string day_heading(const CalendarDay& day, PageLanguage language) {
   std::string heading = format_text("%04d-%02d-%02d ", day.date.year, day.date.month, day.date.day);
   heading += weekday_heading(language, day.weekday);
   heading += "  ";
-  const std::string lunar = lunar_date_name(language, day.lunar.month, day.lunar.day, day.lunar.leap_month);
-  heading += lunar;
-  heading.append(static_cast<std::size_t>(std::max(0, LUNAR_DATE_COLUMNS - text_columns(lunar))) + 2, ' ');
+  heading += padded_to_columns(lunar_date_name(language, day.lunar.month, day.lunar.day, day.lunar.leap_month),
+                               LUNAR_DATE_COLUMNS);
+  heading += "  ";
   return heading;
 }
 

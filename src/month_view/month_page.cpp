@@ -26,12 +26,6 @@ struct PageDay {
   bool reminder = false;
 };
 
-std::string padded(std::string text, int columns) {
-  const int width = text_columns(text);
-  if (width < columns) text.append(static_cast<std::size_t>(columns - width), ' ');
-  return text;
-}
-
 std::string centred(const std::string& text, int columns) {
   const int width = text_columns(text);
   return std::string(static_cast<std::size_t>(std::max(0, (columns - width) / 2)), ' ') + text;
@@ -98,7 +92,7 @@ void add_week(std::vector<PageLine>& lines, const std::vector<PageDay>& days, in
     numbers.push_back({std::string(CELL_COLUMNS - 8, ' ')});
     const LunarDayInfo& info = day.calendar.lunar;
     const std::string label = lunar_day_label(request.language, info.month, info.day, info.leap_month);
-    lunar.push_back({padded("  " + label, CELL_COLUMNS)});
+    lunar.push_back({padded_to_columns("  " + label, CELL_COLUMNS)});
   }
   lines.push_back(numbers);
   lines.push_back(lunar);
@@ -133,7 +127,7 @@ std::vector<PageLine> month_page(const MonthPageRequest& request) {
   lines.push_back({});
   PageLine heading;
   for (int column = 0; column < 7; ++column)
-    heading.push_back({padded("  " + std::string(weekday_heading(request.language, (column + (request.monday_first ? 1 : 0)) % 7)),
+    heading.push_back({padded_to_columns("  " + std::string(weekday_heading(request.language, (column + (request.monday_first ? 1 : 0)) % 7)),
                               CELL_COLUMNS)});
   lines.push_back(heading);
   const int first_column = column_of_first_day(days, request);

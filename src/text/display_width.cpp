@@ -75,4 +75,10 @@ std::string_view cut_to_columns(std::string_view text, int columns) {
   return text;
 }
 
+std::string padded_to_columns(std::string text, int columns) {
+  const int width = text_columns(text);
+  if (width < columns) text.append(static_cast<std::size_t>(columns - width), ' ');
+  return text;
+}
+
 }  // namespace lunarcal

@@ -3,6 +3,7 @@
 // other.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace lunarcal {
@@ -23,5 +24,9 @@ int text_columns(std::string_view text);
 // The longest start of `text` that takes at most `columns` screen columns;
 // a character is never cut.
 std::string_view cut_to_columns(std::string_view text, int columns);
+
+// `text` with blanks behind it up to `columns` screen columns; a wider text
+// as it is.
+std::string padded_to_columns(std::string text, int columns);
 
 }  // namespace lunarcal
