@@ -185,9 +185,22 @@ int run_lunarcal(const std::vector<std::string_view>& args, const ClockReading& 
   ReminderSelection selection;
   std::vector<ByteRange> kept;
   std::size_t expired_count = 0;
+  // A run that may prune writes the new content while it reads the file.
+  std::optional<PrunedCopy> copy;
   if (reminder_file) {
+    SettledSink settled;
+    ReadingOptions options;
+    const std::optional<std::string> target = question ? std::nullopt : resolved_path(reminder_path);
+    if (target) {
+      copy.emplace(*target);
+      settled.tell = [&copy, &content = reminder_file->input.content](const DoneItemFlags& done, std::size_t count,
+                                                                       std::size_t read_to) {
+        copy->take(content, done, count, read_to);
+      };
+      options.settled = &settled;
+    }
     selection = select_reminders(files, ReminderFileRef{reminder_file->input, reminder_file->identity, reminder_path},
-                                 ReportDay{date, summary->weekday});
+                                 ReportDay{date, summary->weekday}, options);
     if (selection.fatal) {
       if (selection.fatal->on_stderr)
         print_stderr(console, selection.fatal->text);
@@ -207,8 +220,10 @@ int run_lunarcal(const std::vector<std::string_view>& args, const ClockReading& 
     if (!question && !selection.missing_include) {
       const std::vector<RecordSpan> expired = expired_records(selection.done);
       expired_count = expired.size();
-      content.restart_release();
-      kept = kept_ranges(content, expired, [&content](std::size_t before) { content.release_behind(before); });
+      if (!copy || !copy->ready()) {
+        content.restart_release();
+        kept = kept_ranges(content, expired, [&content](std::size_t before) { content.release_behind(before); });
+      }
     }
     content.release_all();
     if (!selection.list.entries.empty()) {
@@ -263,7 +278,9 @@ int run_lunarcal(const std::vector<std::string_view>& args, const ClockReading& 
   if (content.lost_bytes())
     outcome.warnings = changed_during_run_warning(reminder_path);
   else
-    outcome = prune_reminder_file(reminder_path, backup_path, content, kept, reminder_file->stamp);
+    outcome = copy && copy->ready()
+                  ? prune_reminder_file(reminder_path, backup_path, content, *copy, reminder_file->stamp)
+                  : prune_reminder_file(reminder_path, backup_path, content, kept, reminder_file->stamp);
   if (!outcome.pruned) {
     print_stderr(console, outcome.warnings);
     hide_reminder_file(reminder_path);

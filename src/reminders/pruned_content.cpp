@@ -1,6 +1,5 @@
 #include "reminders/pruned_content.h"
 
-#include <algorithm>
 
 #include "text/line_ends.h"
 
@@ -36,36 +35,44 @@ ByteRange removed_range(std::string_view content, const RecordSpan& span) {
 
 }  // namespace
 
+void keep_up_to(KeptRangeCursor& cursor, std::string_view content, std::size_t to, const KeptRangeSink& keep) {
+  if (to <= cursor.from) return;
+  ByteRange range{cursor.from, static_cast<FileOffset>(to)};
+  // Where a kept lone CR would meet the LF that begins these kept bytes, the
+  // two would read as one line end and a line would go: the LF that ended
+  // what was removed stays between them.
+  if (cursor.removed_before && cursor.last_kept_cr && content[range.begin] == '\n' && content[range.begin - 1] == '\n')
+    --range.begin;
+  keep(range);
+  cursor.from = range.end;
+  cursor.removed_before = false;
+  cursor.last_kept_cr = content[range.end - 1] == '\r';
+}
+
+void pass_expired_record(KeptRangeCursor& cursor, std::string_view content, const RecordSpan& span,
+                         const KeptRangeSink& keep) {
+  const ByteRange removed = removed_range(content, span);
+  keep_up_to(cursor, content, removed.begin, keep);
+  // The removals never overlap: a record read from the cut rest of an
+  // expired record's line keeps that record in the file.
+  if (removed.end > cursor.from) {
+    cursor.from = removed.end;
+    cursor.removed_before = true;
+  }
+}
+
 std::vector<ByteRange> kept_ranges(std::string_view content, const std::vector<RecordSpan>& expired_records,
                                    const std::function<void(std::size_t)>& passed) {
   constexpr std::size_t TELL_EVERY = 4096;  // records
-  std::vector<ByteRange> removed;
-  removed.reserve(expired_records.size());
-  for (const RecordSpan& span : expired_records) {
-    removed.push_back(removed_range(content, span));
-    if (passed && removed.size() % TELL_EVERY == 0) passed(removed.back().begin);
-  }
-  const auto by_begin = [](const ByteRange& a, const ByteRange& b) { return a.begin < b.begin; };
-  if (!std::is_sorted(removed.begin(), removed.end(), by_begin)) std::sort(removed.begin(), removed.end(), by_begin);
-  // The ranges never overlap: a record read from the cut rest of an expired
-  // record's line keeps that record in the file.
   std::vector<ByteRange> kept;
-  kept.reserve(removed.size() + 1);
-  FileOffset from = 0;
-  for (const ByteRange& range : removed) {
-    if (range.begin > from) kept.push_back(ByteRange{from, range.begin});
-    from = std::max(from, range.end);
+  kept.reserve(expired_records.size() + 1);
+  const KeptRangeSink add = [&kept](ByteRange range) { kept.push_back(range); };
+  KeptRangeCursor cursor;
+  for (std::size_t i = 0; i < expired_records.size(); ++i) {
+    pass_expired_record(cursor, content, expired_records[i], add);
+    if (passed && (i + 1) % TELL_EVERY == 0) passed(cursor.from);
   }
-  if (from < content.size()) kept.push_back(ByteRange{from, static_cast<FileOffset>(content.size())});
-  // Where a kept lone CR would meet the LF that begins the next kept part,
-  // the two would read as one line end and a line would go: the LF that
-  // ended what was removed stays between them.
-  for (std::size_t i = 1; i < kept.size(); ++i) {
-    ByteRange& next = kept[i];
-    if (content[kept[i - 1].end - 1] == '\r' && content[next.begin] == '\n' && next.begin > kept[i - 1].end &&
-        content[next.begin - 1] == '\n')
-      --next.begin;
-  }
+  keep_up_to(cursor, content, content.size(), add);
   return kept;
 }
 

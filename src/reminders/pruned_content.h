@@ -30,6 +30,25 @@ struct ByteRange {
 std::vector<ByteRange> kept_ranges(std::string_view content, const std::vector<RecordSpan>& expired_records,
                                    const std::function<void(std::size_t)>& passed = {});
 
+// The same worked out record by record, in reading order, so that the kept
+// bytes can be written while the reading goes on. A cursor starts at the
+// beginning of the content.
+struct KeptRangeCursor {
+  FileOffset from = 0;          // the kept bytes not handed on yet begin here
+  bool removed_before = false;  // bytes right before `from` were removed
+  bool last_kept_cr = false;    // the last kept byte handed on is a CR
+};
+using KeptRangeSink = std::function<void(ByteRange)>;
+
+// Hands on the kept bytes before the removal of the record at `span`, which
+// no earlier record's removal reaches past, and passes that removal.
+void pass_expired_record(KeptRangeCursor& cursor, std::string_view content, const RecordSpan& span,
+                         const KeptRangeSink& keep);
+
+// Hands on the kept bytes before `to`, where no removal still to come begins
+// before `to`; content.size() hands on the rest.
+void keep_up_to(KeptRangeCursor& cursor, std::string_view content, std::size_t to, const KeptRangeSink& keep);
+
 // The bytes of `ranges` of `content`, one after the other.
 std::string joined_ranges(std::string_view content, const std::vector<ByteRange>& ranges);
 

@@ -27,15 +27,6 @@ std::string warning_line(const std::string& text) { return "lunarcal: " + visibl
 
 std::string reason(const std::string& what) { return what + ": " + std::strerror(errno); }
 
-// The file `path` names, through a symbolic link.
-std::optional<std::string> resolved_path(const std::string& path) {
-  struct stat link_info {};
-  if (lstat(path.c_str(), &link_info) != 0 || !S_ISLNK(link_info.st_mode)) return path;
-  char resolved[PATH_MAX];
-  if (realpath(path.c_str(), resolved) == nullptr) return std::nullopt;
-  return std::string(resolved);
-}
-
 bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 bool same_time(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
@@ -178,7 +169,25 @@ bool exchange(const std::string& a, const std::string& b) {
 
 bool exchange_unsupported() { return errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP; }
 
+// The new content: the kept ranges copied from the file itself, or a file
+// written while it was read.
+struct NewContent {
+  const std::vector<ByteRange>* kept = nullptr;
+  PrunedCopy* written = nullptr;
+};
+
+PruneOutcome prune_with(const std::string& path, const std::string& backup_path, std::string_view original,
+                        NewContent content, const std::optional<FileStamp>& stamp);
+
 }  // namespace
+
+std::optional<std::string> resolved_path(const std::string& path) {
+  struct stat link_info {};
+  if (lstat(path.c_str(), &link_info) != 0 || !S_ISLNK(link_info.st_mode)) return path;
+  char resolved[PATH_MAX];
+  if (realpath(path.c_str(), resolved) == nullptr) return std::nullopt;
+  return std::string(resolved);
+}
 
 std::string changed_during_run_warning(const std::string& path) {
   return warning_line(path + " changed during the run; not pruned");
@@ -187,6 +196,19 @@ std::string changed_during_run_warning(const std::string& path) {
 PruneOutcome prune_reminder_file(const std::string& path, const std::string& backup_path,
                                  std::string_view original, const std::vector<ByteRange>& kept,
                                  const std::optional<FileStamp>& stamp) {
+  return prune_with(path, backup_path, original, NewContent{&kept, nullptr}, stamp);
+}
+
+PruneOutcome prune_reminder_file(const std::string& path, const std::string& backup_path,
+                                 std::string_view original, PrunedCopy& written,
+                                 const std::optional<FileStamp>& stamp) {
+  return prune_with(path, backup_path, original, NewContent{nullptr, &written}, stamp);
+}
+
+namespace {
+
+PruneOutcome prune_with(const std::string& path, const std::string& backup_path, std::string_view original,
+                        NewContent content, const std::optional<FileStamp>& stamp) {
   PruneOutcome outcome;
   const auto failed = [&outcome](const std::string& warning) {
     outcome.warnings += warning;
@@ -220,9 +242,18 @@ PruneOutcome prune_reminder_file(const std::string& path, const std::string& bac
     return std::nullopt;
   };
 
-  const std::string token = rewrite_token();
-  ReplacementFile new_file(target, new_content_name(target, token));
-  if (const auto warning = write_replacement(new_file, info, old_fd, kept, path)) return failed(*warning);
+  // A file written while the file was read is finished now, under the lock.
+  std::optional<ReplacementFile> copied;
+  const bool written = content.written != nullptr;
+  if (written && content.written->target() != target) return failed(changed_during_run_warning(path));
+  const std::string token = written ? content.written->token() : rewrite_token();
+  if (written) {
+    if (!content.written->file().finish()) return failed(warning_line(content.written->file().error()));
+  } else {
+    copied.emplace(target, new_content_name(target, token));
+    if (const auto warning = write_replacement(*copied, info, old_fd, *content.kept, path)) return failed(*warning);
+  }
+  ReplacementFile& new_file = written ? content.written->file() : *copied;
   // Spares the exchange when the file was edited while the new one was written.
   if (const auto warning = check_unchanged()) return failed(*warning);
 
@@ -309,6 +340,8 @@ PruneOutcome prune_reminder_file(const std::string& path, const std::string& bac
     outcome.warnings += warning_line(path + " has other hard links; they keep the old content");
   return outcome;
 }
+
+}  // namespace
 
 std::string settle_rewrite_leftovers(const std::string& path, const std::string& backup_path) {
   const std::optional<std::string> target = resolved_path(path);

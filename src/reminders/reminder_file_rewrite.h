@@ -9,6 +9,7 @@
 
 #include "io/file_reader.h"
 #include "reminders/pruned_content.h"
+#include "reminders/pruned_copy.h"
 
 namespace lunarcal {
 
@@ -50,6 +51,18 @@ struct PruneOutcome {
 PruneOutcome prune_reminder_file(const std::string& path, const std::string& backup_path,
                                  std::string_view original, const std::vector<ByteRange>& kept,
                                  const std::optional<FileStamp>& stamp = std::nullopt);
+
+// The same with the new content written already, while the file was read
+// (`written` is ready()).
+// The rewrite is otherwise the same: the lock, the checks that the file
+// holds what was read, the backup and the exchange.
+PruneOutcome prune_reminder_file(const std::string& path, const std::string& backup_path,
+                                 std::string_view original, PrunedCopy& written,
+                                 const std::optional<FileStamp>& stamp = std::nullopt);
+
+// The file that `path` names, its symbolic links followed; none when a link
+// leads nowhere.
+std::optional<std::string> resolved_path(const std::string& path);
 
 // The warning of a run that found the reminder file `path` changed while it
 // ran, so that it was not pruned.

@@ -1,5 +1,6 @@
 #include "reminders/reminder_selection.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <memory>
@@ -46,8 +47,9 @@ class ReminderReader {
  public:
   ReminderReader(const FileReader& files, const ReminderFileRef& reminder_file, const ReportDay& day,
                  const ReadingOptions& options)
-      : files_(files), input_(&reminder_file.input), input_path_(reminder_file.path), sink_(options.records),
-        count_lines_(options.line_numbers), month_(day.date.month),
+      : files_(files), input_(&reminder_file.input), own_input_(reminder_file.input), input_path_(reminder_file.path),
+        sink_(options.records), settled_sink_(options.settled), count_lines_(options.line_numbers),
+        month_(day.date.month),
         day_(day.date.day), weekday_(day.weekday) {
     chain_.push_back(reminder_file.identity);
     if (has_day_number(day.date)) {
@@ -69,6 +71,7 @@ class ReminderReader {
       }
       handle(word);
       if (result_.fatal || result_.missing_include) break;
+      tell_settled();
       release_read_pages();
       if (!input_->at_end) {
         const bool read = next_word(word);
@@ -79,6 +82,8 @@ class ReminderReader {
       }
     }
     if (file_number_ == 0) settle_cut_rest(input_->content.size());
+    if (settled_sink_ != nullptr && !result_.fatal && !result_.missing_include)
+      settled_sink_->tell(result_.done, result_.done.size(), own_input_.content.size());
     return std::move(result_);
   }
 
@@ -87,6 +92,26 @@ class ReminderReader {
   // reading; what is looked at there again comes back from the file.
   void release_read_pages() {
     if (file_number_ == 0) input_->content.release_behind(input_->pos);
+  }
+
+  // Tells how far the one-time records are settled, each time the reading
+  // of the reminder file has gone a stretch further. A record stays open to
+  // change while a later one may still take its day or lead days, or need
+  // it as the last expired one; the record whose cut line waits for its end
+  // is the last expired one.
+  void tell_settled() {
+    if (settled_sink_ == nullptr || file_number_ != 0 || own_input_.pos < told_at_ + settled_sink_->every) return;
+    told_at_ = own_input_.pos;
+    std::size_t settled = result_.done.size();
+    for (const int open : {day_from_, lead_from_, last_expired_})
+      if (open != NO_RECORD) settled = std::min(settled, static_cast<std::size_t>(open));
+    std::size_t read_to = own_input_.pos;
+    for (std::size_t i = settled; i < result_.done.size(); ++i) {
+      if (result_.done[i].file != 0) continue;
+      read_to = std::min<std::size_t>(read_to, result_.done[i].span.skipped_from);
+      break;
+    }
+    settled_sink_->tell(result_.done, settled, read_to);
   }
 
   bool next_word(Word& word) {
@@ -487,8 +512,11 @@ class ReminderReader {
 
   const FileReader& files_;
   ReminderInput* input_;
+  const ReminderInput& own_input_;  // of the reminder file itself
   std::string input_path_;  // the name of the current input
   const RecordSink* const sink_;
+  const SettledSink* const settled_sink_;
+  std::size_t told_at_ = 0;  // where the reading of the reminder file was when settled records were last told
   const bool count_lines_;
   int file_number_ = 0;  // of the current input: 0 for the reminder file
   // The included files; the last is read from then on. All stay in memory

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -93,10 +94,21 @@ struct ReminderFileRef {
   std::string path;
 };
 
+// Hears now and then, while the reminder file itself is read, how far its
+// one-time records are settled: the first `settled` of `done` keep their
+// flags and spans from then on, and neither a record read later nor one not
+// settled yet takes out any byte of the reminder file before `read_to`. The
+// last call, once the reading has reached the end, settles all of them.
+struct SettledSink {
+  std::function<void(const DoneItemFlags& done, std::size_t settled, std::size_t read_to)> tell;
+  std::size_t every = 64 << 10;  // bytes of the reminder file read from one call to the next
+};
+
 // What a reading hands on besides the due reminders.
 struct ReadingOptions {
   const RecordSink* records = nullptr;  // takes every record with its numbers and message
   bool line_numbers = false;            // the records and due reminders carry their lines
+  const SettledSink* settled = nullptr;
 };
 
 // Reads the records of the reminder file from its current position on (and

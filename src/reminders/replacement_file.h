@@ -38,6 +38,8 @@ class ReplacementFile {
   void release() { temp_name_given_ = false; }
 
   const std::string& temp_name() const { return temp_name_; }
+  // Created with no name, which it gets only when finished.
+  bool unnamed() const { return unnamed_; }
   // The new file's identity, once created.
   const struct stat& info() const { return info_; }
   const std::string& error() const { return error_; }

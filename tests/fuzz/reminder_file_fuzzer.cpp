@@ -11,7 +11,10 @@
 //     lines below keep it in the file;
 //   - reading the pruned file again gives exactly the records of the first
 //     reading less the removed ones: the same due reminders, the same
-//     one-time records with their flags, the same includes.
+//     one-time records with their flags, the same includes;
+//   - a reading that tells at every record how far the one-time records are
+//     settled tells nothing that its end belies, and the content written
+//     from what it told is the pruned content.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +23,7 @@
 #include "reminders/pruned_content.h"
 #include "support/memory_file_reader.h"
 #include "support/reminder_reading.h"
+#include "support/settled_reading.h"
 
 namespace {
 
@@ -141,5 +145,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (reading.selection.fatal) return 0;  // such a run prunes nothing
   check_pruning(reading.input.content, reading.selection.done);
   check_reading_again(reading, report, INCLUDED_FILES);
+  const lunarcal::SettledReading settling = lunarcal::read_settling(
+      std::string(reinterpret_cast<const char*>(data) + 3, size - 3), report, INCLUDED_FILES);
+  if (settling.broken) fail(settling.broken->c_str());
+  if (!reading.selection.missing_include &&
+      settling.written != lunarcal::pruned_content(reading.input.content, lunarcal::expired_records(reading.selection.done)))
+    fail("the content written while reading is not the pruned content");
   return 0;
 }

@@ -5,15 +5,21 @@
 
 #include "support/memory_file_reader.h"
 #include "support/reminder_reading.h"
+#include "support/settled_reading.h"
 
 namespace lunarcal {
 namespace {
 
-// The reminder file content after a run on `month`/`day` pruned it.
+// The reminder file content after a run on `month`/`day` pruned it. A run
+// writes it while it reads: what that writes must be the same.
 std::string pruned(const std::string& content, int month, int day) {
   const ReportDay report{SolarDate{1995, static_cast<std::int16_t>(month), static_cast<std::int16_t>(day)}, 0};
   const ReminderFileReading reading = read_reminder_file(content, report, MemoryFileReader{});
-  return pruned_content(content, expired_records(reading.selection.done));
+  const std::string after = pruned_content(content, expired_records(reading.selection.done));
+  const SettledReading settling = read_settling(content, report, MemoryFileReader{});
+  EXPECT_EQ(settling.broken, std::nullopt) << content;
+  EXPECT_EQ(settling.written, after) << "written while reading " << content;
+  return after;
 }
 
 struct PruneCase {

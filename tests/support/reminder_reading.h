@@ -19,6 +19,7 @@ struct ReminderFileReading {
 
 // Reads `content` as the reminder file (identity {0, 0}); includes are
 // loaded through `files`.
-ReminderFileReading read_reminder_file(FileBytes content, const ReportDay& day, const FileReader& files);
+ReminderFileReading read_reminder_file(FileBytes content, const ReportDay& day, const FileReader& files,
+                                       const ReadingOptions& options = {});
 
 }  // namespace lunarcal

@@ -1,0 +1,78 @@
+#include "reminders/pruned_copy.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "reminders/rewrite_leftovers.h"
+
+namespace lunarcal {
+namespace {
+
+// Kept bytes are gathered up to this many for one write; a longer stretch
+// is written as it stands.
+constexpr std::size_t WRITE_BYTES = 1 << 20;
+
+}  // namespace
+
+PrunedCopy::PrunedCopy(std::string target) : target_(std::move(target)), token_(rewrite_token()) {}
+
+bool PrunedCopy::start() {
+  const int fd = open(target_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  struct stat like {};
+  bool made = fd >= 0 && fstat(fd, &like) == 0;
+  if (made) {
+    file_.emplace(target_, new_content_name(target_, token_));
+    made = file_->create(like, fd) && file_->unnamed();
+  }
+  if (fd >= 0) close(fd);
+  if (!made) fail();
+  buffer_.reserve(WRITE_BYTES);
+  return made;
+}
+
+void PrunedCopy::fail() {
+  failed_ = true;
+  file_.reset();  // an unnamed file vanishes; a named one is removed
+}
+
+bool PrunedCopy::flush() {
+  if (!buffer_.empty() && !file_->write_all(buffer_)) {
+    fail();
+    return false;
+  }
+  buffer_.clear();
+  return true;
+}
+
+void PrunedCopy::keep(std::string_view content, ByteRange range) {
+  if (failed_ || (!file_ && !start())) return;
+  const std::string_view bytes = content.substr(range.begin, range.end - range.begin);
+  if (buffer_.size() + bytes.size() > WRITE_BYTES && !flush()) return;
+  if (bytes.size() < WRITE_BYTES)
+    buffer_.append(bytes);
+  else if (!file_->write_all(bytes))
+    fail();
+}
+
+void PrunedCopy::take(std::string_view content, const DoneItemFlags& done, std::size_t settled, std::size_t read_to) {
+  if (failed_ || complete_) return;
+  pass_settled(pruning_, content, done, settled, read_to, [this, content](ByteRange range) { keep(content, range); });
+  // A file that failed is never made again: what went to it is lost.
+  if (failed_ || !pruning_.removing || settled != done.size() || read_to != content.size()) return;
+  // All settled: a file whose every byte goes is made empty.
+  if ((file_ || start()) && flush()) complete_ = true;
+}
+
+void pass_settled(SettledPruning& pruning, std::string_view content, const DoneItemFlags& done, std::size_t settled,
+                  std::size_t read_to, const KeptRangeSink& keep) {
+  for (; pruning.next_record < settled; ++pruning.next_record) {
+    const OneTimeRecord& record = done[pruning.next_record];
+    if (record.file != 0 || !record.expired || record.needed) continue;
+    pruning.removing = true;
+    pass_expired_record(pruning.cursor, content, record.span, keep);
+  }
+  if (pruning.removing) keep_up_to(pruning.cursor, content, read_to, keep);
+}
+
+}  // namespace lunarcal
