@@ -22,6 +22,7 @@ workload=$(dirname "$lunarcal")/lunarcal_workload
 [ -x "$lunarcal" ] || { echo "no lunarcal at $lunarcal: build it first" >&2; exit 1; }
 [ -x "$workload" ] || cmake --build "$(dirname "$lunarcal")" --target lunarcal_workload >/dev/null
 command -v hyperfine >/dev/null || { echo "compare.sh needs hyperfine" >&2; exit 1; }
+command -v faketime >/dev/null || { echo "compare.sh needs faketime" >&2; exit 1; }
 work=$(mktemp -d /tmp/lunarcal-compare-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 export TZ=UTC LC_ALL=C
@@ -75,7 +76,10 @@ time_group() {
   group=()
 }
 
-echo "rm -f calendar.bak && cp calendar.source calendar && touch -d '1 hour ago' calendar && sync calendar" \
+# Only a run of today prunes: the prune runs under faketime on the day of the
+# mix, its file written an hour before.
+today="faketime 1995-06-15T12:00:00"
+echo "rm -f calendar.bak && cp calendar.source calendar && touch -d '1995-06-15 11:00' calendar && sync calendar" \
   >"$work/restore.sh"
 mkdir -p "$work/sample"
 cp "$here/examples/calendar" "$work/sample/calendar.source"
@@ -97,7 +101,7 @@ for n in "${sizes[@]}"; do
   touch -d '1 hour ago' "$dir"/*
   mv "$dir/calendar.prune" "$dir/prune/calendar.source"
   # What the prune leaves: the same file less its expired records.
-  (cd "$dir/prune" && cp calendar.source calendar && "$lunarcal" --text 1995 6 15 >/dev/null &&
+  (cd "$dir/prune" && sh "$work/restore.sh" && $today "$lunarcal" --text >/dev/null 2>&1 &&
     mv calendar pruned && rm -f calendar.bak)
   runs=$((n >= 1000000 ? 5 : 10))
   row "floor: cat FILE >/dev/null" "$n" "$dir" "$runs" true "cat calendar"
@@ -116,7 +120,7 @@ for n in "${sizes[@]}"; do
   # Each prune gets the file as a user has it: written long before (so its
   # times tell it unchanged) and on disk, with no backup yet.
   row "lunarcal prune 1 in 4" "$n" "$dir/prune" "$runs" "sh $work/restore.sh" \
-    "$lunarcal --text 1995 6 15"
+    "$today $lunarcal --text"
   if command -v remind >/dev/null; then
     row "remind" "$n" "$dir" "$runs" true "remind -q remind.txt 1995-06-15"
   fi
