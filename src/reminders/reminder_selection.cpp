@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <limits>
 #include <memory>
 
 #include "calendar/occurrences.h"
@@ -48,7 +49,9 @@ class ReminderReader {
   ReminderReader(const FileReader& files, const ReminderFileRef& reminder_file, const ReportDay& day,
                  const ReadingOptions& options)
       : files_(files), input_(&reminder_file.input), own_input_(reminder_file.input), input_path_(reminder_file.path),
-        sink_(options.records), settled_sink_(options.settled), count_lines_(options.line_numbers),
+        sink_(options.records), settled_sink_(options.settled),
+        tell_at_(options.settled != nullptr ? 0 : std::numeric_limits<std::size_t>::max()),
+        count_lines_(options.line_numbers),
         month_(day.date.month),
         day_(day.date.day), weekday_(day.weekday) {
     chain_.push_back(reminder_file.identity);
@@ -100,8 +103,8 @@ class ReminderReader {
   // it as the last expired one; the record whose cut line waits for its end
   // is the last expired one.
   void tell_settled() {
-    if (settled_sink_ == nullptr || file_number_ != 0 || own_input_.pos < told_at_ + settled_sink_->every) return;
-    told_at_ = own_input_.pos;
+    if (own_input_.pos < tell_at_ || file_number_ != 0) return;
+    tell_at_ = own_input_.pos + settled_sink_->every;
     std::size_t settled = result_.done.size();
     for (const int open : {day_from_, lead_from_, last_expired_})
       if (open != NO_RECORD) settled = std::min(settled, static_cast<std::size_t>(open));
@@ -516,7 +519,8 @@ class ReminderReader {
   std::string input_path_;  // the name of the current input
   const RecordSink* const sink_;
   const SettledSink* const settled_sink_;
-  std::size_t told_at_ = 0;  // where the reading of the reminder file was when settled records were last told
+  // How far the reading of the reminder file goes before settled records are told again.
+  std::size_t tell_at_;
   const bool count_lines_;
   int file_number_ = 0;  // of the current input: 0 for the reminder file
   // The included files; the last is read from then on. All stay in memory
