@@ -1,6 +1,7 @@
 #include "month_view/month_page.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "calendar/calendar_days.h"
 #include "calendar/lunar_date.h"
@@ -146,7 +147,7 @@ std::vector<PageLine> month_page(const MonthPageRequest& request) {
     legend.push_back(legend_line(REMINDER_MARK, PageStyle::reminder, reminder->days, legend_text(reminder->text)));
   if (!legend.empty()) {
     lines.push_back({});
-    lines.insert(lines.end(), legend.begin(), legend.end());
+    lines.insert(lines.end(), std::make_move_iterator(legend.begin()), std::make_move_iterator(legend.end()));
   }
   return lines;
 }

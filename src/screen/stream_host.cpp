@@ -15,13 +15,25 @@ constexpr std::size_t WRITE_FROM = 64 << 10;  // bytes gathered before a write
 }  // namespace
 
 void StreamHost::write_stdout(std::string_view bytes) {
-  pending_ += bytes;
-  if (pending_.size() >= WRITE_FROM) flush();
+  if (pending_.size() + bytes.size() < WRITE_FROM) {
+    pending_ += bytes;
+    return;
+  }
+  flush();
+  // A large piece, a page of a large file, goes out as it stands, not copied.
+  if (bytes.size() >= WRITE_FROM)
+    write_out(bytes);
+  else
+    pending_ += bytes;
+}
+
+void StreamHost::write_out(std::string_view bytes) {
+  if (!write_all(STDOUT_FILENO, bytes) && stdout_error_ == 0) stdout_error_ = errno;
 }
 
 void StreamHost::flush() {
   if (pending_.empty()) return;
-  if (!write_all(STDOUT_FILENO, pending_) && stdout_error_ == 0) stdout_error_ = errno;
+  write_out(pending_);
   pending_.clear();
 }
 

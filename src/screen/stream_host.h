@@ -32,6 +32,8 @@ class StreamHost : public ConsoleHost {
   int stdout_error() const override { return stdout_error_; }
 
  private:
+  void write_out(std::string_view bytes);  // to standard output, keeping the first error
+
   bool stdout_is_terminal_ = false;
   int stdout_error_ = 0;
   std::string pending_;  // for standard output, not yet written
