@@ -42,6 +42,67 @@ PieceNumbers numbers_in_piece(std::string_view body) {
   return numbers;
 }
 
+constexpr bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
+
+// The value of the 1 to `most` digits at text[at], which `at` passes; -1
+// where there are none or more.
+int plain_digits(std::string_view text, std::size_t& at, std::size_t most) {
+  const std::size_t from = at;
+  int value = 0;
+  for (; at < text.size() && is_digit(text[at]); ++at) {
+    if (at - from == most) return -1;
+    value = value * 10 + (text[at] - '0');
+  }
+  return at == from ? -1 : value;
+}
+
+// Passes the spaces at text[at]; false where there is none.
+bool plain_spaces(std::string_view text, std::size_t& at) {
+  if (at >= text.size() || text[at] != ' ') return false;
+  while (at < text.size() && text[at] == ' ') ++at;
+  return true;
+}
+
+// The head of a plain record: a key word of one or two digits, or M, m, W
+// or w alone, then its day and lead days of one to four digits, parted by
+// spaces, and something after them. It reads as the reading word by word
+// reads it, without its many small steps.
+struct PlainHead {
+  char key = 0;  // '0' a dated record, 'M' monthly, 'W' weekly
+  std::int16_t month = 0;
+  std::int16_t day = 0;
+  std::int16_t lead_days = 0;
+  std::size_t key_end = 0;      // where the key word ends
+  std::size_t numbers_end = 0;  // where the lead days end
+};
+
+std::optional<PlainHead> plain_head(std::string_view text, std::size_t start) {
+  PlainHead head;
+  std::size_t at = start;
+  const char key = text[start];
+  if (is_digit(key)) {
+    head.key = '0';
+    head.month = static_cast<std::int16_t>(plain_digits(text, at, 2));
+    if (head.month < 0) return std::nullopt;
+  } else if (key == 'M' || key == 'm' || key == 'W' || key == 'w') {
+    head.key = key == 'M' || key == 'm' ? 'M' : 'W';
+    ++at;
+  } else {
+    return std::nullopt;
+  }
+  head.key_end = at;
+  if (!plain_spaces(text, at)) return std::nullopt;
+  const int day = plain_digits(text, at, 4);
+  if (day < 0 || !plain_spaces(text, at)) return std::nullopt;
+  const int lead_days = plain_digits(text, at, 4);
+  // Digits that ran to the end would have looked past the last character.
+  if (lead_days < 0 || at == text.size()) return std::nullopt;
+  head.day = static_cast<std::int16_t>(day);
+  head.lead_days = static_cast<std::int16_t>(lead_days);
+  head.numbers_end = at;
+  return head;
+}
+
 // The reading of one run: the current input, the candidate entry and the
 // lead days that carry over from record to record.
 class ReminderReader {
@@ -51,6 +112,7 @@ class ReminderReader {
       : files_(files), input_(&reminder_file.input), own_input_(reminder_file.input), input_path_(reminder_file.path),
         sink_(options.records), settled_sink_(options.settled),
         tell_at_(options.settled != nullptr ? 0 : std::numeric_limits<std::size_t>::max()),
+        plain_lines_allowed_(options.plain_lines),
         count_lines_(options.line_numbers),
         month_(day.date.month),
         day_(day.date.day), weekday_(day.weekday) {
@@ -64,14 +126,20 @@ class ReminderReader {
     Word word;
     next_word(word);
     first_word_start_ = word.start;
+    plain_lines_ = plain_lines_allowed_;
     while (!input_->at_end) {
+      plain_read_ = false;
       while (!input_->at_end && word.text.front() == '-') {
         skip();
         // A word that runs into the end is read when a comment comes right
         // before it. That comment may stand in the cut rest of the last
         // expired record, which must then stay, so that the word is still read.
         if (next_word(word) && input_->at_end) mark_needed(last_expired_);
+        if (plain_read_) break;
       }
+      // The word was read behind plain records, as it is read behind any
+      // record, and is handled as such.
+      if (plain_read_) continue;
       handle(word);
       if (result_.fatal || result_.missing_include) break;
       tell_settled();
@@ -118,8 +186,54 @@ class ReminderReader {
   }
 
   bool next_word(Word& word) {
+    plain_read_ = false;
+    while (read_plain_line()) plain_read_ = true;
     word_read_from_ = input_->pos;
     return read_word(*input_, word);
+  }
+
+  // Reads the plain record (see PlainHead) that begins at the reading
+  // position as the reading word by word would, in fewer steps; false where
+  // none begins there.
+  bool read_plain_line() {
+    const std::string_view text = input_->content.view();
+    const std::size_t start = input_->pos;
+    if (!plain_lines_ || start >= text.size()) return false;
+    const std::optional<PlainHead> head = plain_head(text, start);
+    if (!head) return false;
+    key_start_ = start;
+    found_at(start);
+    if (head->key == '0' && head->month != month_) {
+      candidate_.kind_or_month = head->month;
+      input_->pos = head->key_end;
+      LinePiece piece;
+      skip(piece);
+      // A piece that a long run of spaces cut before the lead days ends holds fewer numbers.
+      const std::size_t numbers_length = head->numbers_end - head->key_end;
+      dated_in_other_month(head->month, piece,
+                           piece.body.size() >= numbers_length
+                               ? PieceNumbers{head->day, head->lead_days, numbers_length}
+                               : numbers_in_piece(piece.body));
+    } else {
+      candidate_.day = head->day;
+      day_from_ = NO_RECORD;
+      lead_days_ = head->lead_days;
+      lead_from_ = NO_RECORD;
+      input_->pos = head->numbers_end;
+      if (head->key == '0') {
+        candidate_.kind_or_month = month_;
+        dated_in_month();
+      } else if (head->key == 'M') {
+        candidate_.kind_or_month = KIND_MONTHLY;
+        monthly();
+      } else {
+        candidate_.kind_or_month = KIND_WEEKLY;
+        weekly();
+      }
+    }
+    tell_settled();
+    release_read_pages();
+    return true;
   }
 
   // The message of the record: the rest of its line, or nothing at the end.
@@ -276,6 +390,41 @@ class ReminderReader {
     if (index != NO_RECORD) result_.done[static_cast<std::size_t>(index)].needed = true;
   }
 
+  // A dated record of another month than the reported one, whose numbers
+  // the old rules skip: they are taken from its piece.
+  void dated_in_other_month(int month, const LinePiece& piece, const PieceNumbers& numbers) {
+    kind_ = RecordKind::dated;
+    list_from_piece(RecordKind::dated, month, piece, numbers, false);
+    if (due_in_another_month(numbers, month)) select_from_piece(piece, numbers, month);
+  }
+
+  // The rest of a dated record of the reported month, of a monthly and of a
+  // weekly record, once their numbers are read.
+  void dated_in_month() {
+    note_record(RecordKind::dated, month_, candidate_.day);
+    if (!month_has_day()) {
+      skip();
+      return;
+    }
+    if (!calendar_) return select_when_due(day_);
+    return select_within_lead(days_to_dated_day(*calendar_, month_, candidate_.day));
+  }
+
+  void monthly() {
+    note_record(RecordKind::monthly, 0, candidate_.day);
+    if (!calendar_) return select_when_due(day_);
+    return select_within_lead(days_to_monthly_day(calendar_->date, candidate_.day));
+  }
+
+  void weekly() {
+    note_record(RecordKind::weekly, 0, candidate_.day);
+    // Weekdays 0-6 come round again in the following week.
+    const int weekday = candidate_.day;
+    std::optional<int> days_after_wrap;
+    if (weekday >= 0 && weekday < weekday_) days_after_wrap = weekday + 7 - weekday_;
+    return select_when_due(weekday_, days_after_wrap);
+  }
+
   void handle(const Word& word) {
     key_start_ = word.start;
     const char key = word.text.front();
@@ -285,21 +434,10 @@ class ReminderReader {
       if (candidate_.kind_or_month != month_) {
         LinePiece piece;
         skip(piece);
-        const PieceNumbers numbers = numbers_in_piece(piece.body);
-        kind_ = RecordKind::dated;
-        list_from_piece(RecordKind::dated, candidate_.kind_or_month, piece, numbers, false);
-        if (due_in_another_month(numbers, candidate_.kind_or_month))
-          select_from_piece(piece, numbers, candidate_.kind_or_month);
-        return;
+        return dated_in_other_month(candidate_.kind_or_month, piece, numbers_in_piece(piece.body));
       }
       read_day_and_lead();
-      note_record(RecordKind::dated, month_, candidate_.day);
-      if (!month_has_day()) {
-        skip();
-        return;
-      }
-      if (!calendar_) return select_when_due(day_);
-      return select_within_lead(days_to_dated_day(*calendar_, month_, candidate_.day));
+      return dated_in_month();
     }
     switch (key) {
       case '*':
@@ -313,21 +451,13 @@ class ReminderReader {
         found_at(word.start);
         candidate_.kind_or_month = KIND_MONTHLY;
         read_day_and_lead();
-        note_record(RecordKind::monthly, 0, candidate_.day);
-        if (!calendar_) return select_when_due(day_);
-        return select_within_lead(days_to_monthly_day(calendar_->date, candidate_.day));
+        return monthly();
       case 'W':
-      case 'w': {
+      case 'w':
         found_at(word.start);
         candidate_.kind_or_month = KIND_WEEKLY;
         read_day_and_lead();
-        note_record(RecordKind::weekly, 0, candidate_.day);
-        // Weekdays 0-6 come round again in the following week.
-        const int weekday = candidate_.day;
-        std::optional<int> days_after_wrap;
-        if (weekday >= 0 && weekday < weekday_) days_after_wrap = weekday + 7 - weekday_;
-        return select_when_due(weekday_, days_after_wrap);
-      }
+        return weekly();
       case 'L':
       case 'l':
         if (is_lunar_monthly_key(word.text)) {
@@ -521,6 +651,11 @@ class ReminderReader {
   const SettledSink* const settled_sink_;
   // How far the reading of the reminder file goes before settled records are told again.
   std::size_t tell_at_;
+  // Plain lines are read in fewer steps from the second word on: the first
+  // word is told apart as the first.
+  const bool plain_lines_allowed_;
+  bool plain_lines_ = false;
+  bool plain_read_ = false;  // the last look for a word read plain records first
   const bool count_lines_;
   int file_number_ = 0;  // of the current input: 0 for the reminder file
   // The included files; the last is read from then on. All stay in memory

@@ -14,7 +14,9 @@
 //     one-time records with their flags, the same includes;
 //   - a reading that tells at every record how far the one-time records are
 //     settled tells nothing that its end belies, and the content written
-//     from what it told is the pruned content.
+//     from what it told is the pruned content;
+//   - reading plain lines in fewer steps gives exactly what reading every
+//     line step by step gives.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +26,7 @@
 #include "support/memory_file_reader.h"
 #include "support/reminder_reading.h"
 #include "support/settled_reading.h"
+#include "support/two_readings.h"
 
 namespace {
 
@@ -151,5 +154,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!reading.selection.missing_include &&
       settling.written != lunarcal::pruned_content(reading.input.content, lunarcal::expired_records(reading.selection.done)))
     fail("the content written while reading is not the pruned content");
+  if (const std::optional<std::string> difference = lunarcal::readings_differ(
+          std::string(reinterpret_cast<const char*>(data) + 3, size - 3), report, INCLUDED_FILES))
+    fail(("the two readings differ in " + *difference).c_str());
   return 0;
 }

@@ -8,6 +8,7 @@
 
 #include "support/memory_file_reader.h"
 #include "support/reminder_reading.h"
+#include "support/two_readings.h"
 
 namespace lunarcal {
 namespace {
@@ -23,10 +24,12 @@ struct Selected {
 };
 
 // Reads a whole reminder file the way a run does: settings, then records.
+// Read with plain lines step by step, it must read the same.
 ReminderSelection read_file_content(const std::string& content, int month, int day, int weekday = 0,
                                     const FileReader& files = MemoryFileReader{}) {
   const ReportDay report{SolarDate{1995, static_cast<std::int16_t>(month), static_cast<std::int16_t>(day)},
                          static_cast<std::int16_t>(weekday)};
+  EXPECT_EQ(readings_differ(content, report, files), std::nullopt) << content;
   return read_reminder_file(content, report, files).selection;
 }
 
@@ -342,8 +345,10 @@ TEST(SelectReminders, IncludeFailures) {
       {"include chain0\n", "include chain too deep: chain32\n", 33},
   };
   for (const Case& c : cases) {
+    const ReportDay report{SolarDate{1995, 1, 1}, 0};
+    EXPECT_EQ(readings_differ("14 0\n" + c.records, report, reader), std::nullopt) << c.records;
     reader.loads = 0;
-    const ReminderSelection s = read_file_content("14 0\n" + c.records, 1, 1, 0, reader);
+    const ReminderSelection s = read_reminder_file("14 0\n" + c.records, report, reader).selection;
     EXPECT_EQ(s.fatal ? s.fatal->text : "(none)", c.message) << c.records;
     // A loop is found when a file comes round again, not by the depth limit.
     EXPECT_EQ(reader.loads, c.loads) << c.records;
@@ -442,6 +447,33 @@ TEST(SelectReminders, DaysAMonthLacksAndTheirLeadDays) {
   for (const Case& c : cases)
     EXPECT_EQ(on_day(c.record, c.date), c.result)
         << c.record << " on " << c.date.year << "-" << c.date.month << "-" << c.date.day;
+}
+
+// Lines at the edges of what is read in fewer steps, each among plain lines
+// before and after it, on days that make them due, expired or neither: the
+// two readings must give the same records, lines and flags.
+TEST(SelectReminders, PlainLinesReadAsEveryLineIsRead) {
+  const std::string x(60, 'x');
+  const std::string lines[] = {
+      "6 15 0 due today", "6 14 3 passed", "7 1 20 next month", "12 31 200 " + x, "M 15 0 rent", "m 1 40 rent",
+      "W 4 0 weekly", "w 0 6 weekly", "- a comment", "-", "Mx 15 0 key word of two letters", "6 15", "6 15 -3 sign",
+      "6 15\t0 tab", "6  15   0  spaces", "6 15 0\r", "06 015 0000 zeros", "123 1 0 long month", "6 12345 0 long day",
+      "6 15 0 " + std::string(71, 'y'), "6 15 0 " + std::string(72, 'y'), "6 15 0 " + std::string(80, 'y'),
+      "6 15 0 秋" + x, "d6 1 0 one-time", "d6 20 0 one-time to come", "*1 1 0 urgent", "L8 15 0 lunar", "6 15 0x",
+      "M 15 0", "W 9 0 no such weekday", "2 30 0 no such day", "include nowhere"};
+  const ReportDay days[] = {{SolarDate{1995, 6, 15}, 4}, {SolarDate{1995, 12, 31}, 0}, {SolarDate{1996, 2, 29}, 4}};
+  const MemoryFileReader files;
+  for (const std::string& line : lines) {
+    // Among plain records, last, before numbers left out, and behind a
+    // comment before a last word that runs into the end.
+    for (const std::string& content :
+         {"14 0\nM 1 0 a\n" + line + "\nW 2 0 b\n", "14 0\nM 1 0 a\n" + line, "14 0\n" + line + "\n6 15\n2 3 end\n",
+          "14 0\n- c\n" + line + "\nDx", "14 0\n- c\n" + line + "\n-\n" + line + "\n- c\nW 1 0 z"}) {
+      for (const ReportDay& day : days)
+        EXPECT_EQ(readings_differ(content, day, files), std::nullopt) << content << " on " << day.date.month << "/"
+                                                                     << day.date.day;
+    }
+  }
 }
 
 }  // namespace

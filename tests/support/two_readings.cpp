@@ -1,0 +1,66 @@
+#include "support/two_readings.h"
+
+#include <tuple>
+#include <vector>
+
+#include "support/reminder_reading.h"
+
+namespace lunarcal {
+namespace {
+
+struct Reading {
+  ReminderFileReading file;
+  std::vector<RecordRead> records;
+  std::vector<std::string> texts;  // of the records: their views look into a content that moves
+  std::vector<std::tuple<std::size_t, std::size_t, std::size_t>> settled;  // records, settled, read_to
+};
+
+Reading read_with(const std::string& content, const ReportDay& day, const FileReader& files, bool plain_lines) {
+  Reading reading;
+  const RecordSink records = [&reading](const RecordRead& record) {
+    reading.records.push_back(record);
+    reading.texts.emplace_back(record.text);
+  };
+  const SettledSink settled{[&reading](const DoneItemFlags& done, std::size_t count, std::size_t read_to) {
+                              reading.settled.emplace_back(done.size(), count, read_to);
+                            },
+                            1};
+  ReadingOptions options{&records, true, &settled};
+  options.plain_lines = plain_lines;
+  reading.file = read_reminder_file(content, day, files, options);
+  return reading;
+}
+
+auto entry_fields(const ReminderEntry& e) {
+  return std::tie(e.kind_or_month, e.day, e.text, e.kind, e.lead_days, e.file, e.line);
+}
+
+auto record_fields(const RecordRead& r) {
+  return std::tie(r.kind, r.month, r.day, r.lead_days, r.passed, r.file, r.line);
+}
+
+}  // namespace
+
+std::optional<std::string> readings_differ(const std::string& content, const ReportDay& day, const FileReader& files) {
+  const Reading plain = read_with(content, day, files, true);
+  const Reading exact = read_with(content, day, files, false);
+  const ReminderSelection& a = plain.file.selection;
+  const ReminderSelection& b = exact.file.selection;
+  if (a.list.entries.size() != b.list.entries.size()) return "the number of due reminders";
+  for (std::size_t i = 0; i < a.list.entries.size(); ++i)
+    if (entry_fields(a.list.entries[i]) != entry_fields(b.list.entries[i])) return "due reminder " + std::to_string(i);
+  if (a.done != b.done) return "the one-time records";
+  if (plain.records.size() != exact.records.size()) return "the number of records told";
+  for (std::size_t i = 0; i < plain.records.size(); ++i)
+    if (record_fields(plain.records[i]) != record_fields(exact.records[i]) || plain.texts[i] != exact.texts[i])
+      return "record told " + std::to_string(i);
+  if (plain.settled != exact.settled) return "the settled records told";
+  if (a.includes != b.includes || a.include_paths != b.include_paths) return "the includes";
+  if (a.fatal.has_value() != b.fatal.has_value() || (a.fatal && a.fatal->text != b.fatal->text))
+    return "the failure";
+  if (a.missing_include != b.missing_include) return "the missing include";
+  if (a.unread_lines != b.unread_lines) return "the lines read as nothing";
+  return std::nullopt;
+}
+
+}  // namespace lunarcal
