@@ -63,12 +63,12 @@ bool plain_spaces(std::string_view text, std::size_t& at) {
   return true;
 }
 
-// The head of a plain record: a key word of one or two digits, or M, m, W
-// or w alone, then its day and lead days of one to four digits, parted by
+// The head of a plain record: a key word of one or two digits, M, m, W or w
+// alone, or d and one or two digits, then its day and lead days of one to four digits, parted by
 // spaces, and something after them. It reads as the reading word by word
 // reads it, without its many small steps.
 struct PlainHead {
-  char key = 0;  // '0' a dated record, 'M' monthly, 'W' weekly
+  char key = 0;  // '0' a dated record, 'M' monthly, 'W' weekly, 'd' one-time
   std::int16_t month = 0;
   std::int16_t day = 0;
   std::int16_t lead_days = 0;
@@ -87,6 +87,11 @@ std::optional<PlainHead> plain_head(std::string_view text, std::size_t start) {
   } else if (key == 'M' || key == 'm' || key == 'W' || key == 'w') {
     head.key = key == 'M' || key == 'm' ? 'M' : 'W';
     ++at;
+  } else if (key == 'd') {
+    head.key = 'd';
+    ++at;
+    head.month = static_cast<std::int16_t>(plain_digits(text, at, 2));
+    if (head.month < 0) return std::nullopt;
   } else {
     return std::nullopt;
   }
@@ -203,23 +208,18 @@ class ReminderReader {
     if (!head) return false;
     key_start_ = start;
     found_at(start);
-    if (head->key == '0' && head->month != month_) {
+    if (head->key == 'd') {
+      word_read_from_ = start;
+      input_->pos = head->key_end;
+      handle_one_time(start, head->month, &*head);
+    } else if (head->key == '0' && head->month != month_) {
       candidate_.kind_or_month = head->month;
       input_->pos = head->key_end;
       LinePiece piece;
       skip(piece);
-      // A piece that a long run of spaces cut before the lead days ends holds fewer numbers.
-      const std::size_t numbers_length = head->numbers_end - head->key_end;
-      dated_in_other_month(head->month, piece,
-                           piece.body.size() >= numbers_length
-                               ? PieceNumbers{head->day, head->lead_days, numbers_length}
-                               : numbers_in_piece(piece.body));
+      dated_in_other_month(head->month, piece, head_or_piece_numbers(&*head, piece));
     } else {
-      candidate_.day = head->day;
-      day_from_ = NO_RECORD;
-      lead_days_ = head->lead_days;
-      lead_from_ = NO_RECORD;
-      input_->pos = head->numbers_end;
+      take_plain_numbers(*head, NO_RECORD);
       if (head->key == '0') {
         candidate_.kind_or_month = month_;
         dated_in_month();
@@ -390,6 +390,24 @@ class ReminderReader {
     if (index != NO_RECORD) result_.done[static_cast<std::size_t>(index)].needed = true;
   }
 
+  // The numbers of a record of another month, from its plain head where it
+  // has one; a piece that a long run of spaces cut before the lead days end
+  // holds fewer of them.
+  static PieceNumbers head_or_piece_numbers(const PlainHead* head, const LinePiece& piece) {
+    if (head != nullptr && piece.body.size() >= head->numbers_end - head->key_end)
+      return PieceNumbers{head->day, head->lead_days, head->numbers_end - head->key_end};
+    return numbers_in_piece(piece.body);
+  }
+
+  // The day and lead days of a plain head, as read_day_and_lead() reads them.
+  void take_plain_numbers(const PlainHead& head, int one_time_index) {
+    candidate_.day = head.day;
+    day_from_ = one_time_index;
+    lead_days_ = head.lead_days;
+    lead_from_ = one_time_index;
+    input_->pos = head.numbers_end;
+  }
+
   // A dated record of another month than the reported one, whose numbers
   // the old rules skip: they are taken from its piece.
   void dated_in_other_month(int month, const LinePiece& piece, const PieceNumbers& numbers) {
@@ -496,7 +514,7 @@ class ReminderReader {
         return;
       case 'd':
         found_at(word.start);
-        return handle_one_time(word);
+        return handle_one_time(word.start, decimal_value(word.text.substr(1)));
       case 'i':
         if (word.text == "include" || word.text == "input") {
           found_at(word.start);
@@ -517,15 +535,17 @@ class ReminderReader {
     skip();
   }
 
-  void handle_one_time(const Word& word) {
+  // A one-time record whose key word begins at `start`, for `month`; its
+  // head is read already where it is a plain one.
+  void handle_one_time(std::size_t start, int month, const PlainHead* head = nullptr) {
     const int index = static_cast<int>(result_.done.size());
     // Settings numbers that stopped at this record would read on into what follows it.
-    const bool first_word = word.start == first_word_start_ && file_number_ == 0;
+    const bool first_word = start == first_word_start_ && file_number_ == 0;
     result_.done.push_back(
-        OneTimeRecord{RecordSpan{static_cast<FileOffset>(word.start), 0, static_cast<FileOffset>(word_read_from_)},
+        OneTimeRecord{RecordSpan{static_cast<FileOffset>(start), 0, static_cast<FileOffset>(word_read_from_)},
                       static_cast<std::uint16_t>(file_number_), false,
                       first_word && input_->settings_cut_short});
-    candidate_.kind_or_month = decimal_value(word.text.substr(1));
+    candidate_.kind_or_month = static_cast<std::int16_t>(month);
     bool expired = false;
     bool cut = false;
     if (candidate_.kind_or_month != month_) {
@@ -534,8 +554,7 @@ class ReminderReader {
       // piece, so that the reading goes on as for any other month.
       LinePiece piece;
       const bool piece_cut = skip(piece);
-      const int month = candidate_.kind_or_month;
-      const PieceNumbers numbers = numbers_in_piece(piece.body);
+      const PieceNumbers numbers = head_or_piece_numbers(head, piece);
       if (calendar_ && numbers.day) {
         const std::optional<int> days = days_since(*calendar_, month, *numbers.day);
         expired = days && *days >= 1 && *days <= MAX_DAYS_EXPIRED;
@@ -545,10 +564,13 @@ class ReminderReader {
       list_from_piece(RecordKind::one_time, month, piece, numbers, expired);
       if (!expired && due_in_another_month(numbers, month)) select_from_piece(piece, numbers, month);
     } else {
-      read_day_and_lead(index);
+      if (head != nullptr)
+        take_plain_numbers(*head, index);
+      else
+        read_day_and_lead(index);
       // Numbers taken from the lines below belong to those lines too:
       // removing the record would take them along.
-      if (runs_past_line_end(word.start, input_->pos)) result_.done[static_cast<std::size_t>(index)].needed = true;
+      if (runs_past_line_end(start, input_->pos)) result_.done[static_cast<std::size_t>(index)].needed = true;
       note_record(RecordKind::one_time, month_, candidate_.day);
       // 29 February of a common year waits for the next leap year.
       expired = candidate_.day < day_ && month_has_day();
