@@ -117,7 +117,7 @@ class ReminderReader {
       : files_(files), input_(&reminder_file.input), own_input_(reminder_file.input), input_path_(reminder_file.path),
         sink_(options.records), settled_sink_(options.settled),
         tell_at_(options.settled != nullptr ? 0 : std::numeric_limits<std::size_t>::max()),
-        plain_lines_allowed_(options.plain_lines),
+        plain_records_allowed_(options.plain_records),
         count_lines_(options.line_numbers),
         month_(day.date.month),
         day_(day.date.day), weekday_(day.weekday) {
@@ -131,7 +131,7 @@ class ReminderReader {
     Word word;
     next_word(word);
     first_word_start_ = word.start;
-    plain_lines_ = plain_lines_allowed_;
+    plain_records_ = plain_records_allowed_;
     while (!input_->at_end) {
       plain_read_ = false;
       while (!input_->at_end && word.text.front() == '-') {
@@ -192,7 +192,7 @@ class ReminderReader {
 
   bool next_word(Word& word) {
     plain_read_ = false;
-    while (read_plain_line()) plain_read_ = true;
+    while (read_plain_record()) plain_read_ = true;
     word_read_from_ = input_->pos;
     return read_word(*input_, word);
   }
@@ -200,10 +200,10 @@ class ReminderReader {
   // Reads the plain record (see PlainHead) that begins at the reading
   // position as the reading word by word would, in fewer steps; false where
   // none begins there.
-  bool read_plain_line() {
+  bool read_plain_record() {
     const std::string_view text = input_->content.view();
     const std::size_t start = input_->pos;
-    if (!plain_lines_ || start >= text.size()) return false;
+    if (!plain_records_ || start >= text.size()) return false;
     const std::optional<PlainHead> head = plain_head(text, start);
     if (!head) return false;
     key_start_ = start;
@@ -675,8 +675,8 @@ class ReminderReader {
   std::size_t tell_at_;
   // Plain lines are read in fewer steps from the second word on: the first
   // word is told apart as the first.
-  const bool plain_lines_allowed_;
-  bool plain_lines_ = false;
+  const bool plain_records_allowed_;
+  bool plain_records_ = false;
   bool plain_read_ = false;  // the last look for a word read plain records first
   const bool count_lines_;
   int file_number_ = 0;  // of the current input: 0 for the reminder file

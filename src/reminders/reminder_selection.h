@@ -109,9 +109,9 @@ struct ReadingOptions {
   const RecordSink* records = nullptr;  // takes every record with its numbers and message
   bool line_numbers = false;            // the records and due reminders carry their lines
   const SettledSink* settled = nullptr;
-  // Plain lines are read in fewer steps, to the same records; false reads
+  // Plain records are read in fewer steps, to the same records; false reads
   // every line step by step, for the tests that hold the two to each other.
-  bool plain_lines = true;
+  bool plain_records = true;
 };
 
 // Reads the records of the reminder file from its current position on (and

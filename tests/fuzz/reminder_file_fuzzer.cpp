@@ -15,7 +15,7 @@
 //   - a reading that tells at every record how far the one-time records are
 //     settled tells nothing that its end belies, and the content written
 //     from what it told is the pruned content;
-//   - reading plain lines in fewer steps gives exactly what reading every
+//   - reading plain records in fewer steps gives exactly what reading every
 //     line step by step gives.
 #include <cstdint>
 #include <cstdio>

@@ -24,7 +24,7 @@ struct Selected {
 };
 
 // Reads a whole reminder file the way a run does: settings, then records.
-// Read with plain lines step by step, it must read the same.
+// Read with plain records step by step, it must read the same.
 ReminderSelection read_file_content(const std::string& content, int month, int day, int weekday = 0,
                                     const FileReader& files = MemoryFileReader{}) {
   const ReportDay report{SolarDate{1995, static_cast<std::int16_t>(month), static_cast<std::int16_t>(day)},
@@ -449,10 +449,10 @@ TEST(SelectReminders, DaysAMonthLacksAndTheirLeadDays) {
         << c.record << " on " << c.date.year << "-" << c.date.month << "-" << c.date.day;
 }
 
-// Lines at the edges of what is read in fewer steps, each among plain lines
+// Lines at the edges of what is read in fewer steps, each among plain records
 // before and after it, on days that make them due, expired or neither: the
 // two readings must give the same records, lines and flags.
-TEST(SelectReminders, PlainLinesReadAsEveryLineIsRead) {
+TEST(SelectReminders, PlainRecordsReadAsEveryLineIsRead) {
   const std::string x(60, 'x');
   const std::string lines[] = {
       "6 15 0 due today", "6 14 3 passed", "7 1 20 next month", "12 31 200 " + x, "M 15 0 rent", "m 1 40 rent",

@@ -15,7 +15,7 @@ struct Reading {
   std::vector<std::tuple<std::size_t, std::size_t, std::size_t>> settled;  // records, settled, read_to
 };
 
-Reading read_with(const std::string& content, const ReportDay& day, const FileReader& files, bool plain_lines) {
+Reading read_with(const std::string& content, const ReportDay& day, const FileReader& files, bool plain_records) {
   Reading reading;
   const RecordSink records = [&reading](const RecordRead& record) {
     reading.records.push_back(record);
@@ -26,7 +26,7 @@ Reading read_with(const std::string& content, const ReportDay& day, const FileRe
                             },
                             1};
   ReadingOptions options{&records, true, &settled};
-  options.plain_lines = plain_lines;
+  options.plain_records = plain_records;
   reading.file = read_reminder_file(content, day, files, options);
   return reading;
 }

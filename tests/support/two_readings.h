@@ -1,4 +1,4 @@
-// The reminder file read twice, plain lines in fewer steps and every line
+// The reminder file read twice, plain records in fewer steps and every line
 // step by step, to hold the two readings to the same records.
 #pragma once
 
