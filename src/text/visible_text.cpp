@@ -1,5 +1,6 @@
 #include "text/visible_text.h"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -23,6 +24,22 @@ bool shows_as_is(unsigned char lead, std::size_t length) {
 bool moves_text(char32_t ch) { return (ch >= 0x2028 && ch <= 0x202E) || (ch >= 0x2066 && ch <= 0x2069); }
 
 constexpr bool is_continuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
+// The leads of the three-byte characters that show as they are (see
+// shows_as_is), one look each.
+constexpr std::array<bool, 256> SHOWING_THREE_BYTE_LEADS = [] {
+  std::array<bool, 256> leads{};
+  for (int lead = 0xE1; lead <= 0xEF; ++lead) leads[static_cast<std::size_t>(lead)] = lead != 0xE2 && lead != 0xED;
+  return leads;
+}();
+
+// Whether text[at] begins such a character, whole: its two continuation
+// bytes are looked at together.
+[[gnu::always_inline]] inline bool begins_showing_three_bytes(std::string_view text, std::size_t at) {
+  const auto byte = [&text](std::size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(text[i])); };
+  return at + 2 < text.size() && SHOWING_THREE_BYTE_LEADS[byte(at)] &&
+         ((byte(at + 1) << 8 | byte(at + 2)) & 0xC0C0) == 0x8080;
+}
 
 }  // namespace
 
@@ -60,10 +77,11 @@ void append_visible_text(std::string& out, std::string_view text) {
       ++pos;
       continue;
     }
-    // The three-byte characters that show as they are, without the walk.
-    if (lead >= 0xE1 && lead <= 0xEF && lead != 0xE2 && lead != 0xED && pos + 2 < text.size() &&
-        is_continuation(text[pos + 1]) && is_continuation(text[pos + 2])) {
-      pos += 3;
+    // The three-byte characters that show as they are, without the walk:
+    // most Chinese text is runs of them.
+    if (begins_showing_three_bytes(text, pos)) {
+      do pos += 3;
+      while (begins_showing_three_bytes(text, pos));
       continue;
     }
     const std::size_t length = utf8_char_length(text, pos);
