@@ -137,10 +137,11 @@ struct Scanner {
   BlockBits (*block_bits)(const unsigned char* block, std::size_t size);
 };
 
-LineScan scan_with(const Scanner& scanner, std::string_view text, std::size_t start, std::size_t reach) {
+LineScan scan_with(const Scanner& scanner, std::string_view text, std::size_t start, std::size_t reach,
+                   std::size_t clean) {
   const auto* const first = reinterpret_cast<const unsigned char*>(text.data() + start);
   LineScan scan;
-  scan.length = scanner.length(text.data() + start, reach);
+  scan.length = clean + scanner.length(text.data() + start + clean, reach - clean);
   scan.line_ends = scan.length < reach;
   if (scan.length < static_cast<std::size_t>(PLAIN_COUNT_FROM)) {  // short lines need no count
     scan.characters = -1;
@@ -201,13 +202,14 @@ std::vector<ScanWidth> scan_widths() {
   return widths;
 }
 
-LineScan scan_line(std::string_view text, std::size_t start, std::size_t reach) {
+LineScan scan_line(std::string_view text, std::size_t start, std::size_t reach, std::size_t clean) {
   static const Scanner& chosen = scanner_of(scan_widths().back());
-  return scan_with(chosen, text, start, reach);
+  return scan_with(chosen, text, start, reach, clean);
 }
 
-LineScan scan_line(ScanWidth width, std::string_view text, std::size_t start, std::size_t reach) {
-  return scan_with(scanner_of(width), text, start, reach);
+LineScan scan_line(ScanWidth width, std::string_view text, std::size_t start, std::size_t reach,
+                   std::size_t clean) {
+  return scan_with(scanner_of(width), text, start, reach, clean);
 }
 
 }  // namespace lunarcal

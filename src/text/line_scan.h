@@ -45,8 +45,9 @@ struct LineScan {
   int characters = -1;
 };
 
-// Looks at text[start, start + reach). Preconditions: start + reach <= text.size().
-LineScan scan_line(std::string_view text, std::size_t start, std::size_t reach);
+// Looks at text[start, start + reach), of which the first `clean` bytes are
+// known to hold no CR or LF. Preconditions: clean <= reach, start + reach <= text.size().
+LineScan scan_line(std::string_view text, std::size_t start, std::size_t reach, std::size_t clean = 0);
 
 // The widths this processor can scan at; scan_line() takes the widest. The
 // same scan at a width of choice, for tests that check each width. One byte
@@ -54,6 +55,7 @@ LineScan scan_line(std::string_view text, std::size_t start, std::size_t reach);
 // the same), built everywhere as the reference.
 enum class ScanWidth { one_byte, sixteen_bytes, thirty_two_bytes };
 std::vector<ScanWidth> scan_widths();
-LineScan scan_line(ScanWidth width, std::string_view text, std::size_t start, std::size_t reach);
+LineScan scan_line(ScanWidth width, std::string_view text, std::size_t start, std::size_t reach,
+                   std::size_t clean = 0);
 
 }  // namespace lunarcal
