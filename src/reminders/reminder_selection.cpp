@@ -134,17 +134,22 @@ class ReminderReader {
     plain_records_ = plain_records_allowed_;
     while (!input_->at_end) {
       plain_read_ = false;
+      bool word_read = true;
       while (!input_->at_end && word.text.front() == '-') {
         skip();
         // A word that runs into the end is read when a comment comes right
         // before it. That comment may stand in the cut rest of the last
         // expired record, which must then stay, so that the word is still read.
-        if (next_word(word) && input_->at_end) mark_needed(last_expired_);
+        word_read = next_word(word);
+        if (word_read && input_->at_end) mark_needed(last_expired_);
         if (plain_read_) break;
       }
       // The word was read behind plain records, as it is read behind any
       // record, and is handled as such.
       if (plain_read_) continue;
+      // Comments that end the file leave no word to handle: the last comment
+      // is no line that reads as nothing.
+      if (!word_read) break;
       handle(word);
       if (result_.fatal || result_.missing_include) break;
       tell_settled();

@@ -532,6 +532,11 @@ TEST(Run, AnOrdinaryRunSaysWhenLinesReadAsNothing) {
       {"6 15 0 Rent\n", {}, "lunarcal: calendar line 1: more than the two offset numbers; lunarcal --check tells more\n"},
       {"14 0\nM 15 0 " + std::string(100, 'x') + " Christmas\n", {}, ""},
       {"14 0 \n- comment\nM 15 0 Rent\n", {}, ""},
+      // Comments at the end of the file are no lines that read as nothing.
+      {"14 0\nM 15 0 Rent\n- the last line\n", {}, ""},
+      {"14 0\nM 15 0 Rent\n- one\n-two\n  \n", {}, ""},
+      {"14 0\n- only a comment", {}, ""},
+      {"14 0\nM 15 0 Rent\n- a comment\nLunch", {}, "lunarcal: calendar: 1 line reads as no record; lunarcal --check names them\n"},
   };
   for (const Case& c : cases) {
     TempDirectory dir;
