@@ -64,9 +64,9 @@ bool plain_spaces(std::string_view text, std::size_t& at) {
 }
 
 // The head of a plain record: a key word of one or two digits, M, m, W or w
-// alone, or d and one or two digits, then its day and lead days of one to four digits, parted by
-// spaces, and something after them. It reads as the reading word by word
-// reads it, without its many small steps.
+// alone, or d and one or two digits, then its day and lead days of one to
+// four digits, parted by spaces, and something after them. It reads as the
+// reading word by word reads it, without its many small steps.
 struct PlainHead {
   char key = 0;  // '0' a dated record, 'M' monthly, 'W' weekly, 'd' one-time
   std::int16_t month = 0;
@@ -80,16 +80,12 @@ std::optional<PlainHead> plain_head(std::string_view text, std::size_t start) {
   PlainHead head;
   std::size_t at = start;
   const char key = text[start];
-  if (is_digit(key)) {
-    head.key = '0';
-    head.month = static_cast<std::int16_t>(plain_digits(text, at, 2));
-    if (head.month < 0) return std::nullopt;
-  } else if (key == 'M' || key == 'm' || key == 'W' || key == 'w') {
+  if (key == 'M' || key == 'm' || key == 'W' || key == 'w') {
     head.key = key == 'M' || key == 'm' ? 'M' : 'W';
     ++at;
-  } else if (key == 'd') {
-    head.key = 'd';
-    ++at;
+  } else if (is_digit(key) || key == 'd') {  // the month, behind the d of a one-time record
+    head.key = key == 'd' ? 'd' : '0';
+    if (key == 'd') ++at;
     head.month = static_cast<std::int16_t>(plain_digits(text, at, 2));
     if (head.month < 0) return std::nullopt;
   } else {
@@ -152,8 +148,7 @@ class ReminderReader {
       if (!word_read) break;
       handle(word);
       if (result_.fatal || result_.missing_include) break;
-      tell_settled();
-      release_read_pages();
+      after_record();
       if (!input_->at_end) {
         const bool read = next_word(word);
         // A word that runs into the end is left unread here, but read when
@@ -173,6 +168,12 @@ class ReminderReader {
   // reading; what is looked at there again comes back from the file.
   void release_read_pages() {
     if (file_number_ == 0) input_->content.release_behind(input_->pos);
+  }
+
+  // What follows every record of the reading.
+  void after_record() {
+    tell_settled();
+    release_read_pages();
   }
 
   // Tells how far the one-time records are settled, each time the reading
@@ -236,8 +237,7 @@ class ReminderReader {
         weekly();
       }
     }
-    tell_settled();
-    release_read_pages();
+    after_record();
     return true;
   }
 
