@@ -190,9 +190,8 @@ int run_lunarcal(const std::vector<std::string_view>& args, const ClockReading& 
   if (reminder_file) {
     SettledSink settled;
     ReadingOptions options;
-    const std::optional<std::string> target = question ? std::nullopt : resolved_path(reminder_path);
-    if (target) {
-      copy.emplace(*target);
+    if (!question) {
+      copy.emplace(reminder_path);
       settled.tell = [&copy, &content = reminder_file->input.content](const DoneItemFlags& done, std::size_t count,
                                                                        std::size_t read_to) {
         copy->take(content, done, count, read_to);

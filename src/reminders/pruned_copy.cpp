@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "reminders/reminder_file_rewrite.h"
 #include "reminders/rewrite_leftovers.h"
 
 namespace lunarcal {
@@ -15,9 +16,14 @@ constexpr std::size_t WRITE_BYTES = 1 << 20;
 
 }  // namespace
 
-PrunedCopy::PrunedCopy(std::string target) : target_(std::move(target)), token_(rewrite_token()) {}
-
 bool PrunedCopy::start() {
+  const std::optional<std::string> target = resolved_path(path_);
+  if (!target) {
+    fail();
+    return false;
+  }
+  target_ = *target;
+  token_ = rewrite_token();
   const int fd = open(target_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   struct stat like {};
   bool made = fd >= 0 && fstat(fd, &like) == 0;

@@ -27,8 +27,9 @@ void pass_settled(SettledPruning& pruning, std::string_view content, const DoneI
 
 class PrunedCopy {
  public:
-  // For the reminder file at `target`, its symbolic links followed.
-  explicit PrunedCopy(std::string target);
+  // For the reminder file at `path`. Its symbolic links are followed, and the
+  // token of the rewrite drawn, only once there is something to write.
+  explicit PrunedCopy(std::string path) : path_(std::move(path)) {}
   PrunedCopy(const PrunedCopy&) = delete;
   PrunedCopy& operator=(const PrunedCopy&) = delete;
 
@@ -53,7 +54,8 @@ class PrunedCopy {
   bool flush();
   void fail();
 
-  std::string target_;
+  std::string path_;
+  std::string target_;  // the file that path_ names
   std::string token_;
   std::optional<ReplacementFile> file_;
   SettledPruning pruning_;
