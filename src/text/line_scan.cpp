@@ -4,11 +4,6 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#define LUNARCAL_WIDE_SCAN 1
-#endif
-
 namespace lunarcal {
 namespace {
 
@@ -92,56 +87,18 @@ BlockBits block_bits_bytewise(const unsigned char* block, std::size_t size) {
   return found;
 }
 
-#if LUNARCAL_WIDE_SCAN
-// One bit a byte of the flags of the two halves of a block.
-[[gnu::target("avx2")]] std::uint64_t bits_of(__m256i low, __m256i up) {
-  return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(low))) |
-         static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(up))) << 32;
+// The bytes before the first CR or LF, byte by byte: the reference.
+std::size_t line_length_bytewise(const char* first, std::size_t reach) {
+  for (std::size_t at = 0; at < reach; ++at)
+    if (first[at] == '\n' || first[at] == '\r') return at;
+  return reach;
 }
 
-[[gnu::target("avx2")]] __m256i invalid_flags(__m256i bytes) {
-  const __m256i c0_c1 = _mm256_cmpeq_epi8(_mm256_and_si256(bytes, _mm256_set1_epi8(static_cast<char>(0xFE))),
-                                          _mm256_set1_epi8(static_cast<char>(0xC0)));
-  return _mm256_or_si256(c0_c1, _mm256_cmpgt_epi8(bytes, _mm256_set1_epi8(-12)));
-}
-
-// The same 32 bytes at a time, where the processor has AVX2.
-[[gnu::target("avx2,popcnt")]] BlockBits block_bits_32(const unsigned char* block, std::size_t size) {
-  const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block));
-  const __m256i up = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + 32));
-  const __m256i below_c0 = _mm256_set1_epi8(-64), from_e0 = _mm256_set1_epi8(-33), from_f0 = _mm256_set1_epi8(-17);
-  BlockBits found = bits_from_masks(
-      bits_of(low, up), bits_of(_mm256_cmpgt_epi8(below_c0, low), _mm256_cmpgt_epi8(below_c0, up)),
-      bits_of(_mm256_cmpgt_epi8(low, from_e0), _mm256_cmpgt_epi8(up, from_e0)),
-      bits_of(_mm256_cmpgt_epi8(low, from_f0), _mm256_cmpgt_epi8(up, from_f0)),
-      bits_of(invalid_flags(low), invalid_flags(up)), size);
-  found.others = static_cast<int>(__builtin_popcountll(first_bits(size) & ~found.continuation));
-  return found;
-}
-
-[[gnu::target("avx2")]] std::size_t line_length_32(const char* first, std::size_t reach) {
-  std::size_t at = 0;
-  const __m256i lf = _mm256_set1_epi8('\n'), cr = _mm256_set1_epi8('\r');
-  for (; at + 32 <= reach; at += 32) {
-    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(first + at));
-    const auto ends = static_cast<std::uint32_t>(
-        _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(bytes, lf), _mm256_cmpeq_epi8(bytes, cr))));
-    if (ends != 0) return at + static_cast<std::size_t>(__builtin_ctz(ends));
-  }
-  return at + line_length(first + at, reach - at);
-}
-#endif
-
-struct Scanner {
-  std::size_t (*length)(const char* first, std::size_t reach);
-  BlockBits (*block_bits)(const unsigned char* block, std::size_t size);
-};
-
-LineScan scan_with(const Scanner& scanner, std::string_view text, std::size_t start, std::size_t reach,
-                   std::size_t clean) {
+template <std::size_t (*LENGTH)(const char*, std::size_t), BlockBits (*BLOCK_BITS)(const unsigned char*, std::size_t)>
+LineScan scan_with(std::string_view text, std::size_t start, std::size_t reach, std::size_t clean) {
   const auto* const first = reinterpret_cast<const unsigned char*>(text.data() + start);
   LineScan scan;
-  scan.length = clean + scanner.length(text.data() + start + clean, reach - clean);
+  scan.length = clean + LENGTH(text.data() + start + clean, reach - clean);
   scan.line_ends = scan.length < reach;
   if (scan.length < static_cast<std::size_t>(PLAIN_COUNT_FROM)) {  // short lines need no count
     scan.characters = -1;
@@ -160,7 +117,7 @@ LineScan scan_with(const Scanner& scanner, std::string_view text, std::size_t st
       std::memcpy(tail, block, size);
       block = tail;
     }
-    const BlockBits bits = scanner.block_bits(block, size);
+    const BlockBits bits = BLOCK_BITS(block, size);
     // A continuation byte stands exactly where a lead of the line calls for one.
     const std::uint64_t wanted = bits.lead_2 << 1 | bits.lead_3 << 2 | bits.lead_4 << 3 | wanted_carry;
     wanted_carry = bits.lead_2 >> 63 | bits.lead_3 >> 62 | bits.lead_4 >> 61;
@@ -175,41 +132,23 @@ LineScan scan_with(const Scanner& scanner, std::string_view text, std::size_t st
   return scan;
 }
 
-const Scanner& scanner_of(ScanWidth width) {
-  static constexpr Scanner ONE{line_length, block_bits_bytewise};
-  if (width == ScanWidth::one_byte) return ONE;
-#if defined(__SSE2__)
-  static constexpr Scanner SIXTEEN{line_length, block_bits_16};
-#else
-  static constexpr Scanner SIXTEEN = ONE;
-#endif
-#if LUNARCAL_WIDE_SCAN
-  static constexpr Scanner THIRTY_TWO{line_length_32, block_bits_32};
-  if (width == ScanWidth::thirty_two_bytes) return THIRTY_TWO;
-#endif
-  (void)width;
-  return SIXTEEN;
-}
-
 }  // namespace
 
-std::vector<ScanWidth> scan_widths() {
-  std::vector<ScanWidth> widths{ScanWidth::one_byte, ScanWidth::sixteen_bytes};
-#if LUNARCAL_WIDE_SCAN
-  __builtin_cpu_init();  // in case this runs before the constructors that read the processor's features
-  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt")) widths.push_back(ScanWidth::thirty_two_bytes);
-#endif
-  return widths;
-}
+std::vector<ScanWidth> scan_widths() { return {ScanWidth::one_byte, ScanWidth::sixteen_bytes}; }
 
 LineScan scan_line(std::string_view text, std::size_t start, std::size_t reach, std::size_t clean) {
-  static const Scanner& chosen = scanner_of(scan_widths().back());
-  return scan_with(chosen, text, start, reach, clean);
+#if defined(__SSE2__)
+  return scan_with<line_length, block_bits_16>(text, start, reach, clean);
+#else
+  return scan_with<line_length, block_bits_bytewise>(text, start, reach, clean);
+#endif
 }
 
 LineScan scan_line(ScanWidth width, std::string_view text, std::size_t start, std::size_t reach,
                    std::size_t clean) {
-  return scan_with(scanner_of(width), text, start, reach, clean);
+  if (width == ScanWidth::one_byte)
+    return scan_with<line_length_bytewise, block_bits_bytewise>(text, start, reach, clean);
+  return scan_line(text, start, reach, clean);
 }
 
 }  // namespace lunarcal
