@@ -3,7 +3,8 @@
 #include "calendar/lunar_date.h"
 #include "driver/calendar_pages.h"
 #include "driver/json_lines.h"
-#include "driver/output_buffer.h"
+#include "text/output_buffer.h"
+#include "text/text_blocks.h"
 #include "driver/record_reading.h"
 #include "driver/run.h"
 #include "month_view/calendar_names.h"
@@ -43,14 +44,9 @@ void append_line(std::string& out, const std::string& heading, std::string_view 
 }
 
 // Keeps `text` (made safe to show for AgendaTexts::shown, which never makes
-// it longer) in the last of `blocks`, or a new one where it would not fit.
-std::string_view kept_text(std::deque<std::string>& blocks, std::string_view text, AgendaTexts form) {
-  constexpr std::size_t BLOCK_BYTES = 1 << 20;  // far more than a message holds
-  if (blocks.empty() || blocks.back().size() + text.size() > blocks.back().capacity()) {
-    blocks.emplace_back();
-    blocks.back().reserve(BLOCK_BYTES);
-  }
-  std::string& block = blocks.back();
+// it longer) in `blocks`.
+std::string_view kept_text(TextBlocks& blocks, std::string_view text, AgendaTexts form) {
+  std::string& block = block_with_room(blocks, text.size());
   const std::size_t begin = block.size();
   if (form == AgendaTexts::shown)
     append_visible_text(block, text);

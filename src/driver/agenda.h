@@ -13,7 +13,8 @@
 
 #include "driver/clock.h"
 #include "driver/command_line.h"
-#include "driver/output_buffer.h"
+#include "text/output_buffer.h"
+#include "text/text_blocks.h"
 #include "month_view/month_page.h"
 #include "io/file_reader.h"
 #include "reminders/record_days.h"
@@ -50,7 +51,7 @@ struct Agenda {
   RecordDayIndex index;
   std::vector<AgendaRecord> records;  // in file order
   // Their messages, one after another, in blocks that never move.
-  std::deque<std::string> texts;
+  TextBlocks texts;
   std::vector<int> urgent;            // records that stand before every day
   std::vector<AgendaOccurrence> occurrences;  // by day, then in file order
   std::vector<std::string> paths;     // of the files read: [0] the reminder file

@@ -13,23 +13,24 @@
 #include "io/file_reader.h"
 #include "reminders/reminder_file_rewrite.h"
 #include "screen/console.h"
-#include "text/visible_text.h"
+#include "text/output_buffer.h"
+#include "text/text_blocks.h"
 
 namespace lunarcal {
 namespace {
 
 // The reminders of each page, [month - first month], from one reading of the
-// file for the pages' first day. Their messages are kept in `texts`, once
-// for all pages.
-std::vector<std::vector<PageReminder>> page_reminders(const FileReader& files, const CommandLine& command_line,
-                                                      int year, const std::vector<int>& months,
-                                                      std::deque<std::string>& texts,
+// file for the pages' first day. Their legend texts are kept in `blocks`
+// and listed in `texts`, once for all pages.
+std::vector<std::deque<PageReminder>> page_reminders(const FileReader& files, const CommandLine& command_line,
+                                                      int year, const std::vector<int>& months, TextBlocks& blocks,
+                                                      std::deque<std::string_view>& texts,
                                                       std::optional<FatalMessage>& failure) {
   const SolarDate first_day{static_cast<std::int16_t>(year), static_cast<std::int16_t>(months.front()), 1};
   int count = 0;
   for (const int month : months) count += month_days(year, month);
   const RecordDayIndex index = record_day_index(calendar_days(lunar_day_offset(first_day), count));
-  std::vector<std::vector<PageReminder>> pages(months.size());
+  std::vector<std::deque<PageReminder>> pages(months.size());
   const RecordSink sink = [&](const RecordRead& read) {
     // A page marks a one-time record on its day of the page's year, as a
     // page of that month alone does, even where the reading, as of the first
@@ -38,14 +39,18 @@ std::vector<std::vector<PageReminder>> page_reminders(const FileReader& files, c
     if (record.kind == RecordKind::one_time) record.passed = false;
     const std::span<const int> days = record_days(record, index);
     if (days.empty()) return;
-    const std::string_view text = texts.emplace_back(record.text);
+    std::string& block = block_with_room(blocks, record.text.size());  // the shown text is never longer
+    const std::size_t begin = block.size();
+    append_legend_text(block, record.text);
+    const auto text = static_cast<std::uint32_t>(texts.size());
+    texts.push_back(std::string_view(block).substr(begin));
     int page_month = 0;  // the page the record was last put on
     for (const int at : days) {
       const SolarDate& date = index.days[static_cast<std::size_t>(at)].date;
-      std::vector<PageReminder>& page = pages[static_cast<std::size_t>(date.month - months.front())];
-      if (date.month != page_month) page.push_back(PageReminder{{}, text});
+      std::deque<PageReminder>& page = pages[static_cast<std::size_t>(date.month - months.front())];
+      if (date.month != page_month) page.push_back(PageReminder{0, text});
       page_month = date.month;
-      page.back().days.push_back(date.day);
+      page.back().days |= std::uint32_t{1} << (date.day - 1);
     }
   };
   ReadingOptions options;
@@ -90,17 +95,22 @@ int show_calendar_pages(const CommandLine& command_line, const ClockReading& now
   request.language = environment_page_language();
   const PageOutput output = page_output(console);
   std::optional<FatalMessage> failure;
-  std::deque<std::string> texts;  // of the reminders of every page
-  std::vector<std::vector<PageReminder>> reminders = page_reminders(files, command_line, year, months, texts, failure);
+  TextBlocks blocks;  // the legend texts of the reminders of every page
+  std::deque<std::string_view> texts;
+  std::vector<std::deque<PageReminder>> reminders =
+      page_reminders(files, command_line, year, months, blocks, texts, failure);
+  request.texts = &texts;
+  const OutputSink write = [&](std::string_view piece) { console.host.write_stdout(piece); };
+  OutputBuffer out(write);
   // Each page is written as it is made, apart from the one before by a blank line.
   for (std::size_t page = 0; page < months.size(); ++page) {
     request.month = months[page];
     request.reminders = std::move(reminders[page]);
-    std::string text = page == 0 ? std::string() : std::string("\n");
-    text += page_text(month_page(request), output);
-    console.host.write_stdout(text);
-    request.reminders.clear();
+    if (page != 0) out.text() += '\n';
+    write_month_page(request, output, out);
+    request.reminders = {};
   }
+  out.flush();
   if (failure) {
     print_reading_failure(console, *failure);
     return 1;

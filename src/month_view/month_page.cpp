@@ -1,7 +1,8 @@
 #include "month_view/month_page.h"
 
 #include <algorithm>
-#include <iterator>
+#include <array>
+#include <bit>
 
 #include "calendar/calendar_days.h"
 #include "calendar/lunar_date.h"
@@ -20,6 +21,16 @@ constexpr char FESTIVAL_MARK = '*';
 constexpr char SOLAR_TERM_MARK = '+';
 constexpr char REMINDER_MARK = '!';
 
+struct PageSegment {
+  std::string text;
+  PageStyle style = PageStyle::plain;
+};
+using PageLine = std::vector<PageSegment>;
+
+// The widest a legend line leaves its text: behind the mark, a day of three
+// columns and two blanks.
+constexpr int LEGEND_TEXT_COLUMNS = PAGE_COLUMNS - 2 - 6;
+
 // What the page knows of one day of the month.
 struct PageDay {
   CalendarDay calendar;
@@ -32,27 +43,39 @@ std::string centred(const std::string& text, int columns) {
   return std::string(static_cast<std::size_t>(std::max(0, (columns - width) / 2)), ' ') + text;
 }
 
-// A record's message as the legend shows it: without its leading blanks,
-// its line end or control characters.
-std::string legend_text(std::string_view text) {
-  while (!text.empty() && is_space_or_tab(text.front())) text.remove_prefix(1);
-  while (!text.empty() && (is_line_end_byte(text.back()) || text.back() == ' ')) text.remove_suffix(1);
-  return visible_text(text);
-}
-
 // " * 15   Mid-Autumn Festival": the mark, the days (at least three columns
 // wide) and the text, cut to the page's width.
-PageLine legend_line(char mark, PageStyle style, const std::vector<int>& days, std::string_view text) {
+PageLine legend_line(char mark, PageStyle style, std::uint32_t days, std::string_view text) {
   constexpr int DAY_LIST_COLUMNS = 3;
   std::string rest = " ";  // behind the mark, which stands in columns 1 and 2
-  for (std::size_t i = 0; i < days.size(); ++i) {
-    if (i != 0) rest += ',';
-    append_right_aligned(rest, days[i], 0);
+  for (bool first = true; days != 0; days &= days - 1, first = false) {
+    if (!first) rest += ',';
+    append_right_aligned(rest, std::countr_zero(days) + 1, 0);
   }
   if (rest.size() < 1 + DAY_LIST_COLUMNS) rest.append(1 + DAY_LIST_COLUMNS - rest.size(), ' ');
   rest += "  ";
   rest += cut_to_columns(text, PAGE_COLUMNS - 2 - static_cast<int>(rest.size()));
   return PageLine{{std::string(" ") + mark, style}, {std::move(rest), PageStyle::plain}};
+}
+
+// The bit of day d of the month.
+std::uint32_t day_bit(int d) { return std::uint32_t{1} << (d - 1); }
+
+// Adds `line` to `out` as text, with the escapes of `output`.
+void append_page_line(std::string& out, const PageLine& line, PageOutput output) {
+  const std::size_t begin = out.size();
+  for (const PageSegment& segment : line) {
+    const std::string_view start = style_escape(segment.style, output);
+    const bool blank = segment.text.find_first_not_of(' ') == std::string::npos;
+    if (start.empty() || blank) {
+      out += segment.text;
+    } else {
+      (out += start) += segment.text;
+      out += "\x1b[0m";
+    }
+  }
+  while (out.size() > begin && out.back() == ' ') out.pop_back();
+  out += '\n';
 }
 
 std::vector<PageDay> month_days_of(const MonthPageRequest& request) {
@@ -109,17 +132,30 @@ bool month_in_lunar_table(int year, int month) {
   return in_lunar_table(lunar_day_offset(first)) && in_lunar_table(lunar_day_offset(last));
 }
 
-std::vector<PageLine> month_page(const MonthPageRequest& request) {
-  std::vector<PageDay> days = month_days_of(request);
-  std::vector<const PageReminder*> reminders;
-  for (const PageReminder& reminder : request.reminders) {
-    if (reminder.days.empty()) continue;
-    for (const int d : reminder.days) days[static_cast<std::size_t>(d - 1)].reminder = true;
-    reminders.push_back(&reminder);
-  }
+void append_legend_text(std::string& out, std::string_view message) {
+  while (!message.empty() && is_space_or_tab(message.front())) message.remove_prefix(1);
+  while (!message.empty() && (is_line_end_byte(message.back()) || message.back() == ' ')) message.remove_suffix(1);
+  const std::size_t begin = out.size();
+  append_visible_text(out, message);
+  out.resize(begin + cut_to_columns(std::string_view(out).substr(begin), LEGEND_TEXT_COLUMNS).size());
+}
 
-  std::stable_sort(reminders.begin(), reminders.end(),
-                   [](const PageReminder* a, const PageReminder* b) { return a->days.front() < b->days.front(); });
+void write_month_page(const MonthPageRequest& request, PageOutput output, OutputBuffer& out) {
+  std::vector<PageDay> days = month_days_of(request);
+  // The reminders in the order of their first days, each day's in file
+  // order: begins[d - 1] is where those from day d begin in `order`.
+  std::uint32_t marked = 0;
+  std::array<std::uint32_t, 32> begins{};
+  for (const PageReminder& reminder : request.reminders) {
+    marked |= reminder.days;
+    if (reminder.days != 0) ++begins[static_cast<std::size_t>(std::countr_zero(reminder.days)) + 1];
+  }
+  for (std::size_t d = 1; d < begins.size(); ++d) begins[d] += begins[d - 1];
+  std::vector<std::uint32_t> order(begins.back());
+  for (std::uint32_t r = 0; r < request.reminders.size(); ++r)
+    if (const std::uint32_t set = request.reminders[r].days; set != 0)
+      order[begins[static_cast<std::size_t>(std::countr_zero(set))]++] = r;
+  for (int d = 1; d <= static_cast<int>(days.size()); ++d) days[d - 1].reminder = (marked & day_bit(d)) != 0;
 
   std::vector<PageLine> lines;
   lines.push_back({{centred(month_title(request.language, request.year, request.month), GRID_COLUMNS)}});
@@ -138,39 +174,21 @@ std::vector<PageLine> month_page(const MonthPageRequest& request) {
 
   std::vector<PageLine> legend;
   for (int d = 1; d <= static_cast<int>(days.size()); ++d)
-    if (!days[d - 1].festival.empty()) legend.push_back(legend_line(FESTIVAL_MARK, PageStyle::festival, {d}, days[d - 1].festival));
+    if (!days[d - 1].festival.empty())
+      legend.push_back(legend_line(FESTIVAL_MARK, PageStyle::festival, day_bit(d), days[d - 1].festival));
   for (int d = 1; d <= static_cast<int>(days.size()); ++d)
     if (const int term = days[d - 1].calendar.solar_term; term != 0)
-      legend.push_back(legend_line(SOLAR_TERM_MARK, PageStyle::solar_term, {d},
-                                   std::string(solar_term_name(request.language, term))));
-  for (const PageReminder* reminder : reminders)
-    legend.push_back(legend_line(REMINDER_MARK, PageStyle::reminder, reminder->days, legend_text(reminder->text)));
-  if (!legend.empty()) {
-    lines.push_back({});
-    lines.insert(lines.end(), std::make_move_iterator(legend.begin()), std::make_move_iterator(legend.end()));
+      legend.push_back(legend_line(SOLAR_TERM_MARK, PageStyle::solar_term, day_bit(d), solar_term_name(request.language, term)));
+  if (!legend.empty() || !order.empty()) lines.push_back({});
+  for (const PageLine& line : lines) append_page_line(out.text(), line, output);
+  for (const PageLine& line : legend) append_page_line(out.text(), line, output);
+  for (const std::uint32_t r : order) {
+    const PageReminder& reminder = request.reminders[r];
+    append_page_line(out.text(), legend_line(REMINDER_MARK, PageStyle::reminder, reminder.days, (*request.texts)[reminder.text]),
+                     output);
+    out.line_done();
   }
-  return lines;
-}
-
-std::string page_text(const std::vector<PageLine>& lines, PageOutput output) {
-  std::string text;
-  for (const PageLine& line : lines) {
-    std::string row;
-    for (const PageSegment& segment : line) {
-      const std::string_view start = style_escape(segment.style, output);
-      const bool blank = segment.text.find_first_not_of(' ') == std::string::npos;
-      if (start.empty() || blank) {
-        row += segment.text;
-      } else {
-        (row += start) += segment.text;
-        row += "\x1b[0m";
-      }
-    }
-    while (!row.empty() && row.back() == ' ') row.pop_back();
-    text += row;
-    text += '\n';
-  }
-  return text;
+  out.line_done();
 }
 
 std::string_view style_escape(PageStyle style, PageOutput output) {

@@ -128,6 +128,26 @@ TEST(CalendarPages, EveryRecordKindWithADayIsMarkedOnItsDaysButUrgentOnesAreNot)
   }
 }
 
+// The legend lists the reminders by their first day, those of one day in
+// file order, each message shown as its line holds it: no blanks before it,
+// controls as '?', cut to the page's width whatever the days before it.
+TEST(CalendarPages, TheLegendListsRemindersByTheirFirstDayThenInFileOrder) {
+  const LocaleSetting locale("C");
+  std::string han;  // 90 columns
+  for (int i = 0; i < 45; ++i) han += "\xE9\x95\xBF";
+  const std::string file = "8 0\n9 30 0 last day\n9 14 0 \t  first of the 14th\nW 2 0 " + han +
+                           "\n9 14 0 second of\x01 the 14th\r\nM 14 0 third of the 14th  \nd9 1 0 " + han + "\n";
+  const PageRun run = run_pages({"--month", "2026", "9"}, {{"calendar", file}});
+  ASSERT_EQ(run.status, 0);
+  std::string han_cut_once, han_cut_weekly;
+  for (int i = 0; i < 36; ++i) han_cut_once += "\xE9\x95\xBF";  // 72 columns behind " ! 1    "
+  for (int i = 0; i < 31; ++i) han_cut_weekly += "\xE9\x95\xBF";  // 62 columns behind " ! 1,8,15,22,29  "
+  const std::string legend = "\n ! 1,8,15,22,29  " + han_cut_weekly + "\n ! 1    " + han_cut_once +
+                             "\n ! 14   first of the 14th\n ! 14   second of? the 14th\n ! 14   third of the 14th"
+                             "\n ! 30   last day\n";
+  EXPECT_NE(run.host.out.find(legend), std::string::npos) << run.host.out;
+}
+
 TEST(CalendarPages, MondayFirst) {
   const LocaleSetting locale("C");
   const PageRun run = run_pages({"--month", "--monday", "2026", "9"}, {});

@@ -1,0 +1,27 @@
+// Many short texts kept one after another in large blocks that never move,
+// so that views of them stay good while more are added, and each costs its
+// bytes and no allocation of its own.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <deque>
+#include <string>
+
+namespace lunarcal {
+
+using TextBlocks = std::deque<std::string>;
+
+// The block that the next text of at most `bytes` bytes goes into: the last
+// one, or a new one where it would not fit. A text added to its end stays
+// where it is.
+inline std::string& block_with_room(TextBlocks& blocks, std::size_t bytes) {
+  constexpr std::size_t BLOCK_BYTES = 1 << 20;  // far more than a message holds
+  if (blocks.empty() || blocks.back().size() + bytes > blocks.back().capacity()) {
+    blocks.emplace_back();
+    blocks.back().reserve(std::max(BLOCK_BYTES, bytes));
+  }
+  return blocks.back();
+}
+
+}  // namespace lunarcal
