@@ -20,11 +20,11 @@ namespace lunarcal {
 namespace {
 
 // The reminders of each page, [month - first month], from one reading of the
-// file for the pages' first day. Their legend texts are kept in `blocks`
-// and listed in `texts`, once for all pages.
+// file for the pages' first day. Their legend texts are kept in `blocks`,
+// each ended by a NUL, and listed in `texts`, once for all pages.
 std::vector<std::deque<PageReminder>> page_reminders(const FileReader& files, const CommandLine& command_line,
                                                       int year, const std::vector<int>& months, TextBlocks& blocks,
-                                                      std::deque<std::string_view>& texts,
+                                                      std::deque<const char*>& texts,
                                                       std::optional<FatalMessage>& failure) {
   const SolarDate first_day{static_cast<std::int16_t>(year), static_cast<std::int16_t>(months.front()), 1};
   int count = 0;
@@ -39,11 +39,12 @@ std::vector<std::deque<PageReminder>> page_reminders(const FileReader& files, co
     if (record.kind == RecordKind::one_time) record.passed = false;
     const std::span<const int> days = record_days(record, index);
     if (days.empty()) return;
-    std::string& block = block_with_room(blocks, record.text.size());  // the shown text is never longer
+    std::string& block = block_with_room(blocks, record.text.size() + 1);  // the shown text is never longer
     const std::size_t begin = block.size();
     append_legend_text(block, record.text);
+    block += '\0';
     const auto text = static_cast<std::uint32_t>(texts.size());
-    texts.push_back(std::string_view(block).substr(begin));
+    texts.push_back(block.data() + begin);
     int page_month = 0;  // the page the record was last put on
     for (const int at : days) {
       const SolarDate& date = index.days[static_cast<std::size_t>(at)].date;
@@ -96,7 +97,7 @@ int show_calendar_pages(const CommandLine& command_line, const ClockReading& now
   const PageOutput output = page_output(console);
   std::optional<FatalMessage> failure;
   TextBlocks blocks;  // the legend texts of the reminders of every page
-  std::deque<std::string_view> texts;
+  std::deque<const char*> texts;
   std::vector<std::deque<PageReminder>> reminders =
       page_reminders(files, command_line, year, months, blocks, texts, failure);
   request.texts = &texts;

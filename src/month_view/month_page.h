@@ -39,14 +39,14 @@ struct MonthPageRequest {
   // In file order. A year of a large file holds millions: they grow in
   // blocks, never copied whole into more room.
   std::deque<PageReminder> reminders;
-  // Of the reminders, made by append_legend_text (kept by the caller while
-  // the page is written).
-  const std::deque<std::string_view>* texts = nullptr;
+  // Of the reminders, each made by append_legend_text and ended by a NUL
+  // (kept by the caller while the page is written).
+  const std::deque<const char*>* texts = nullptr;
 };
 
 // Adds a reminder's message to `out` as the legend of a page shows it:
 // without its leading blanks, its line end or control characters, and cut
-// to the most columns a legend line leaves it.
+// to the most columns a legend line leaves it. It holds no NUL.
 void append_legend_text(std::string& out, std::string_view message);
 
 // True when every day of the month lies in the lunar year table: February
