@@ -55,6 +55,7 @@ peak_mb() {
 rows=()
 group=()
 instructions=()
+file_sizes=()
 # row NAME RECORDS DIR RUNS PREPARE COMMAND: a row of the group being gathered.
 row() { group+=("$1|$2|$3|$4|$5|$6"); }
 
@@ -99,6 +100,7 @@ for n in "${sizes[@]}"; do
   # Written long before the run, as a user's file is: a file modified in the
   # last moments gets its content checked as well as its times.
   touch -d '1 hour ago' "$dir"/*
+  file_sizes+=("$n|$(stat -c %s "$dir/calendar")")
   mv "$dir/calendar.prune" "$dir/prune/calendar.source"
   # What the prune leaves: the same file less its expired records.
   (cd "$dir/prune" && sh "$work/restore.sh" && $today "$lunarcal" --text >/dev/null 2>&1 &&
@@ -112,10 +114,11 @@ for n in "${sizes[@]}"; do
   row "lunarcal agenda --days 30" "$n" "$dir" "$runs" true "$lunarcal --days 30 1995 6 15"
   # The export of ten years: one event a record, more for lunar ones.
   row "lunarcal export --ics" "$n" "$dir" "$runs" true "$lunarcal --ics 1995 6 15"
-  # A year of pages from one reading, against the page of one month.
-  if [ "$n" -le 10000 ]; then
+  # A year of pages from one reading, against the page of one month; their
+  # peaks against the file's size.
+  if [ "$n" -le 1000000 ]; then
     row "lunarcal --month" "$n" "$dir" "$runs" true "$lunarcal --month 1995 6"
-    row "lunarcal --year" "$n" "$dir" "$runs" true "$lunarcal --year 1995"
+    row "lunarcal --year" "$n" "$dir" "$((n >= 1000000 ? ROUNDS : runs))" true "$lunarcal --year 1995"
   fi
   # Each prune gets the file as a user has it: written long before (so its
   # times tell it unchanged) and on disk, with no backup yet.
@@ -180,4 +183,21 @@ for r in "${instructions[@]}"; do
   IFS='|' read -r n refs <<<"$r"
   printf 'read and select, %s records: %s instructions, %s a record (cachegrind)\n' "$n" "$refs" \
     "$(awk -v r="$refs" -v n="$n" 'BEGIN { printf "%.0f", r / n }')"
+done
+# The peaks of the pages against the size of the file they list.
+peak_of() {
+  local r name entries mb
+  for r in "${rows[@]}"; do
+    IFS='|' read -r name entries _ mb <<<"$r"
+    [ "$name" == "$1" ] && [ "$entries" == "$2" ] && { echo "$mb"; return; }
+  done
+  return 0
+}
+for f in "${file_sizes[@]}"; do
+  IFS='|' read -r n bytes <<<"$f"
+  month=$(peak_of "lunarcal --month" "$n") year=$(peak_of "lunarcal --year" "$n")
+  [ -n "$month" ] && [ -n "$year" ] || continue
+  awk -v n="$n" -v b="$bytes" -v m="$month" -v y="$year" 'BEGIN {
+    f = b / 1048576
+    printf "pages, %s records: peak --month %s MiB, --year %s MiB; the file %.1f MiB, 1.1 x it + 4 MiB = %.1f MiB\n", n, m, y, f, 1.1 * f + 4 }'
 done
