@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 #include <vector>
 
 #include "io/descriptor_io.h"
@@ -43,6 +44,7 @@ ReplacementFile::ReplacementFile(std::string target, std::string temp_name)
     : target_(std::move(target)), directory_(directory_of(target_)), temp_name_(std::move(temp_name)) {}
 
 ReplacementFile::~ReplacementFile() {
+  flush_.reset();  // before its file is closed
   if (fd_ >= 0) close(fd_);
   if (temp_name_given_) unlink(temp_name_.c_str());
 }
@@ -73,17 +75,21 @@ bool ReplacementFile::create(const struct stat& like, int like_fd) {
 bool ReplacementFile::write_all(std::string_view bytes) {
   if (!lunarcal::write_all(fd_, bytes)) return fail("cannot write the new " + target_);
   written_ += bytes.size();
-#if defined(SYNC_FILE_RANGE_WRITE)
   // The disk gets to work on a large file while the rest is still being
-  // written, so that the final fsync waits for little. Only fsync makes the
-  // file durable; this merely starts the writing early.
-  constexpr std::size_t STEP = 8 << 20;
+  // written, so that the final fsync waits for little. Only that fsync makes
+  // the file durable; a flush before it merely starts the writing early.
+  constexpr std::size_t STEP = 4 << 20;
   if (written_ - sent_to_disk_ >= STEP) {
-    sync_file_range(fd_, static_cast<off_t>(sent_to_disk_), static_cast<off_t>(written_ - sent_to_disk_),
-                    SYNC_FILE_RANGE_WRITE);
+    if (!flush_) {
+      try {
+        flush_ = std::make_unique<BackgroundFlush>(fd_);
+      } catch (const std::system_error&) {
+        // No thread to spare: the final fsync sends it all.
+      }
+    }
+    if (flush_) flush_->request();
     sent_to_disk_ = written_;
   }
-#endif
   return true;
 }
 
@@ -98,6 +104,14 @@ bool ReplacementFile::give_name() {
 }
 
 bool ReplacementFile::finish() {
+  if (flush_) {
+    const int error = flush_->finish();
+    flush_.reset();
+    if (error != 0) {
+      errno = error;
+      return fail("cannot write the new " + target_);
+    }
+  }
   if (fsync(fd_) != 0) return fail("cannot write the new " + target_);
   // The temporary name only now, so that a run killed before leaves nothing behind.
   if (unnamed_ && !give_name()) return false;

@@ -6,8 +6,11 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
+
+#include "io/background_flush.h"
 
 namespace lunarcal {
 
@@ -55,7 +58,8 @@ class ReplacementFile {
   int fd_ = -1;
   struct stat info_ {};
   std::size_t written_ = 0;      // bytes written so far
-  std::size_t sent_to_disk_ = 0;  // of those, the bytes whose writing to disk has been started
+  std::size_t sent_to_disk_ = 0;  // of those, the bytes a flush has been asked for
+  std::unique_ptr<BackgroundFlush> flush_;  // of a large file, from its first step on
   bool unnamed_ = false;
   std::string error_;
 };
