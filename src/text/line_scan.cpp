@@ -4,6 +4,11 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define LUNARCAL_WIDE_SCAN 1
+#endif
+
 namespace lunarcal {
 namespace {
 
@@ -87,6 +92,46 @@ BlockBits block_bits_bytewise(const unsigned char* block, std::size_t size) {
   return found;
 }
 
+#if LUNARCAL_WIDE_SCAN
+// One bit a byte of the flags of the two halves of a block.
+[[gnu::target("avx2")]] std::uint64_t bits_of(__m256i low, __m256i up) {
+  return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(low))) |
+         static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(up))) << 32;
+}
+
+[[gnu::target("avx2")]] __m256i invalid_flags(__m256i bytes) {
+  const __m256i c0_c1 = _mm256_cmpeq_epi8(_mm256_and_si256(bytes, _mm256_set1_epi8(static_cast<char>(0xFE))),
+                                          _mm256_set1_epi8(static_cast<char>(0xC0)));
+  return _mm256_or_si256(c0_c1, _mm256_cmpgt_epi8(bytes, _mm256_set1_epi8(-12)));
+}
+
+// The same 32 bytes at a time, where the processor has AVX2.
+[[gnu::target("avx2,popcnt")]] BlockBits block_bits_32(const unsigned char* block, std::size_t size) {
+  const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block));
+  const __m256i up = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + 32));
+  const __m256i below_c0 = _mm256_set1_epi8(-64), from_e0 = _mm256_set1_epi8(-33), from_f0 = _mm256_set1_epi8(-17);
+  BlockBits found = bits_from_masks(
+      bits_of(low, up), bits_of(_mm256_cmpgt_epi8(below_c0, low), _mm256_cmpgt_epi8(below_c0, up)),
+      bits_of(_mm256_cmpgt_epi8(low, from_e0), _mm256_cmpgt_epi8(up, from_e0)),
+      bits_of(_mm256_cmpgt_epi8(low, from_f0), _mm256_cmpgt_epi8(up, from_f0)),
+      bits_of(invalid_flags(low), invalid_flags(up)), size);
+  found.others = static_cast<int>(__builtin_popcountll(first_bits(size) & ~found.continuation));
+  return found;
+}
+
+[[gnu::target("avx2")]] std::size_t line_length_32(const char* first, std::size_t reach) {
+  std::size_t at = 0;
+  const __m256i lf = _mm256_set1_epi8('\n'), cr = _mm256_set1_epi8('\r');
+  for (; at + 32 <= reach; at += 32) {
+    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(first + at));
+    const auto ends = static_cast<std::uint32_t>(
+        _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(bytes, lf), _mm256_cmpeq_epi8(bytes, cr))));
+    if (ends != 0) return at + static_cast<std::size_t>(__builtin_ctz(ends));
+  }
+  return at + line_length(first + at, reach - at);
+}
+#endif
+
 // The bytes before the first CR or LF, byte by byte: the reference.
 std::size_t line_length_bytewise(const char* first, std::size_t reach) {
   for (std::size_t at = 0; at < reach; ++at)
@@ -132,11 +177,35 @@ LineScan scan_with(std::string_view text, std::size_t start, std::size_t reach, 
   return scan;
 }
 
+#if LUNARCAL_WIDE_SCAN
+// The scan 32 bytes at a time, built for AVX2 as a whole so that its parts
+// are inlined into it.
+[[gnu::target("avx2,popcnt")]] LineScan scan_32(std::string_view text, std::size_t start, std::size_t reach,
+                                                std::size_t clean) {
+  return scan_with<line_length_32, block_bits_32>(text, start, reach, clean);
+}
+
+bool has_avx2() {
+  __builtin_cpu_init();  // in case this runs before the constructors that read the processor's features
+  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+}
+#endif
+
 }  // namespace
 
-std::vector<ScanWidth> scan_widths() { return {ScanWidth::one_byte, ScanWidth::sixteen_bytes}; }
+std::vector<ScanWidth> scan_widths() {
+  std::vector<ScanWidth> widths{ScanWidth::one_byte, ScanWidth::sixteen_bytes};
+#if LUNARCAL_WIDE_SCAN
+  if (has_avx2()) widths.push_back(ScanWidth::thirty_two_bytes);
+#endif
+  return widths;
+}
 
 LineScan scan_line(std::string_view text, std::size_t start, std::size_t reach, std::size_t clean) {
+#if LUNARCAL_WIDE_SCAN
+  static const bool wide = has_avx2();
+  if (wide) return scan_32(text, start, reach, clean);
+#endif
 #if defined(__SSE2__)
   return scan_with<line_length, block_bits_16>(text, start, reach, clean);
 #else
@@ -146,9 +215,18 @@ LineScan scan_line(std::string_view text, std::size_t start, std::size_t reach, 
 
 LineScan scan_line(ScanWidth width, std::string_view text, std::size_t start, std::size_t reach,
                    std::size_t clean) {
-  if (width == ScanWidth::one_byte)
-    return scan_with<line_length_bytewise, block_bits_bytewise>(text, start, reach, clean);
-  return scan_line(text, start, reach, clean);
+  switch (width) {
+    case ScanWidth::one_byte: return scan_with<line_length_bytewise, block_bits_bytewise>(text, start, reach, clean);
+#if LUNARCAL_WIDE_SCAN
+    case ScanWidth::thirty_two_bytes: return scan_32(text, start, reach, clean);
+#endif
+    default: break;
+  }
+#if defined(__SSE2__)
+  return scan_with<line_length, block_bits_16>(text, start, reach, clean);
+#else
+  return scan_with<line_length, block_bits_bytewise>(text, start, reach, clean);
+#endif
 }
 
 }  // namespace lunarcal

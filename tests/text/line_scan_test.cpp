@@ -12,6 +12,12 @@
 namespace lunarcal {
 namespace {
 
+std::string repeated(std::string_view text, int times) {
+  std::string all;
+  for (int i = 0; i < times; ++i) all += text;
+  return all;
+}
+
 TEST(ScanLine, FindsTheLineEndAndCountsPlainCharacters) {
   const std::string han = "\xE6\x98\xA5";  // one character of three bytes
   struct Case {
@@ -41,6 +47,9 @@ TEST(ScanLine, FindsTheLineEndAndCountsPlainCharacters) {
       {std::string(61, 'x') + "\xF0\x9F\x98\x80" + "\n", 65, true, 62},  // four bytes across two blocks
       {"\xFF\n", 1, true, -1},
       {"\xF0\x9F\x98\x80 ok\n", 7, true, 4},
+      // Longer than any piece can reach: the count holds over thousands of bytes.
+      {std::string(4200, 'x') + han + "\n", 4203, true, 4201},
+      {repeated("\xC3\xA9", 2100) + "\n", 4200, true, 2100},  // a continuation byte in every other place
   };
   // Each case also behind plain text that moves it across the blocks; lines
   // under 79 bytes get no count.
