@@ -44,22 +44,25 @@ PieceNumbers numbers_in_piece(std::string_view body) {
 
 constexpr bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
 
-// The value of the 1 to `most` digits at text[at], which `at` passes; -1
-// where there are none or more.
-int plain_digits(std::string_view text, std::size_t& at, std::size_t most) {
-  const std::size_t from = at;
+// The value of the 1 to `most` digits at p, which p passes; -1 where there
+// are none or more.
+int plain_digits(const char*& p, const char* end, int most) {
+  const char* const from = p;
   int value = 0;
-  for (; at < text.size() && is_digit(text[at]); ++at) {
-    if (at - from == most) return -1;
-    value = value * 10 + (text[at] - '0');
+  for (; p != end; ++p) {
+    const unsigned digit = static_cast<unsigned char>(*p) - static_cast<unsigned>('0');
+    if (digit > 9) break;
+    if (p - from == most) return -1;
+    value = value * 10 + static_cast<int>(digit);
   }
-  return at == from ? -1 : value;
+  return p == from ? -1 : value;
 }
 
-// Passes the spaces at text[at]; false where there is none.
-bool plain_spaces(std::string_view text, std::size_t& at) {
-  if (at >= text.size() || text[at] != ' ') return false;
-  while (at < text.size() && text[at] == ' ') ++at;
+// Passes the spaces at p; false where there is none.
+bool plain_spaces(const char*& p, const char* end) {
+  if (p == end || *p != ' ') return false;
+  do ++p;
+  while (p != end && *p == ' ');
   return true;
 }
 
@@ -78,29 +81,31 @@ struct PlainHead {
 
 std::optional<PlainHead> plain_head(std::string_view text, std::size_t start) {
   PlainHead head;
-  std::size_t at = start;
-  const char key = text[start];
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  const char* p = begin + start;
+  const char key = *p;
   if (key == 'M' || key == 'm' || key == 'W' || key == 'w') {
     head.key = key == 'M' || key == 'm' ? 'M' : 'W';
-    ++at;
+    ++p;
   } else if (is_digit(key) || key == 'd') {  // the month, behind the d of a one-time record
     head.key = key == 'd' ? 'd' : '0';
-    if (key == 'd') ++at;
-    head.month = static_cast<std::int16_t>(plain_digits(text, at, 2));
+    if (key == 'd') ++p;
+    head.month = static_cast<std::int16_t>(plain_digits(p, end, 2));
     if (head.month < 0) return std::nullopt;
   } else {
     return std::nullopt;
   }
-  head.key_end = at;
-  if (!plain_spaces(text, at)) return std::nullopt;
-  const int day = plain_digits(text, at, 4);
-  if (day < 0 || !plain_spaces(text, at)) return std::nullopt;
-  const int lead_days = plain_digits(text, at, 4);
+  head.key_end = static_cast<std::size_t>(p - begin);
+  if (!plain_spaces(p, end)) return std::nullopt;
+  const int day = plain_digits(p, end, 4);
+  if (day < 0 || !plain_spaces(p, end)) return std::nullopt;
+  const int lead_days = plain_digits(p, end, 4);
   // Digits that ran to the end would have looked past the last character.
-  if (lead_days < 0 || at == text.size()) return std::nullopt;
+  if (lead_days < 0 || p == end) return std::nullopt;
   head.day = static_cast<std::int16_t>(day);
   head.lead_days = static_cast<std::int16_t>(lead_days);
-  head.numbers_end = at;
+  head.numbers_end = static_cast<std::size_t>(p - begin);
   return head;
 }
 
