@@ -1,5 +1,6 @@
 #include "driver/ical_export.h"
 
+#include <charconv>
 #include <unordered_map>
 
 #include "calendar/lunar_date.h"
@@ -17,14 +18,21 @@ namespace {
 
 constexpr std::string_view WEEKDAY_CODES[] = {"SU", "MO", "TU", "WE", "TH", "FR", "SA"};
 
-// A 64-bit FNV-1a hash: the same text gives the same UID on every machine.
-std::uint64_t text_hash(std::string_view text) {
-  std::uint64_t hash = 0xcbf29ce484222325ULL;
+// A 64-bit FNV-1a hash, taken a piece at a time: the same text gives the
+// same UID on every machine.
+constexpr std::uint64_t FNV_START = 0xcbf29ce484222325ULL;
+
+void hash_text(std::uint64_t& hash, std::string_view text) {
   for (const char ch : text) {
     hash ^= static_cast<unsigned char>(ch);
     hash *= 0x100000001b3ULL;
   }
-  return hash;
+}
+
+void hash_number(std::uint64_t& hash, int value) {
+  char digits[16];
+  const char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  hash_text(hash, std::string_view(digits, static_cast<std::size_t>(end - digits)));
 }
 
 void append_date_value(std::string& out, const SolarDate& date) {
@@ -91,31 +99,51 @@ void add_date_line(std::string& out, std::string_view name, const SolarDate& dat
   end_content_line(out, start);
 }
 
-// The rule of a record that repeats by one, or empty.
-std::string repeat_rule(const AgendaRecord& record) {
+// Adds the rule of a record that repeats by one; false for one that does not.
+bool append_repeat_rule(std::string& out, const AgendaRecord& record) {
   switch (record.kind) {
-    case RecordKind::dated: return format_text("FREQ=YEARLY;BYMONTH=%d;BYMONTHDAY=%d", record.month, record.day);
-    case RecordKind::monthly: return format_text("FREQ=MONTHLY;BYMONTHDAY=%d", record.day);
-    case RecordKind::weekly: return "FREQ=WEEKLY;BYDAY=" + std::string(WEEKDAY_CODES[record.day]);
-    default: return {};
+    case RecordKind::dated:
+      out += "FREQ=YEARLY;BYMONTH=";
+      append_right_aligned(out, record.month, 0);
+      out += ";BYMONTHDAY=";
+      append_right_aligned(out, record.day, 0);
+      return true;
+    case RecordKind::monthly:
+      out += "FREQ=MONTHLY;BYMONTHDAY=";
+      append_right_aligned(out, record.day, 0);
+      return true;
+    case RecordKind::weekly:
+      out += "FREQ=WEEKLY;BYDAY=";
+      out += WEEKDAY_CODES[record.day];
+      return true;
+    default: return false;
   }
 }
 
 struct EventFields {
-  std::string uid;
+  std::string_view uid;  // with its "@lunarcal"
   const CalendarDay& day;
   std::string_view summary;
-  std::string rule;          // RRULE, where a rule repeats it
+  std::string_view rule;     // RRULE, where a rule repeats it
   std::optional<int> alarm;  // days before, for a VALARM
 };
 
+// Adds NAME:VALUE as a content line.
+void add_line(std::string& out, std::string_view name, std::string_view value) {
+  const std::size_t start = out.size();
+  out += name;
+  out += ':';
+  out += value;
+  end_content_line(out, start);
+}
+
 void add_event(std::string& out, const EventFields& event, const IcalRequest& request) {
   append_content_line(out, "BEGIN:VEVENT");
-  append_content_line(out, "UID:" + event.uid);
-  append_content_line(out, "DTSTAMP:" + request.stamp);
+  add_line(out, "UID", event.uid);
+  add_line(out, "DTSTAMP", request.stamp);
   add_date_line(out, "DTSTART", event.day.date);
   add_date_line(out, "DTEND", next_day(event.day));
-  if (!event.rule.empty()) append_content_line(out, "RRULE:" + event.rule);
+  if (!event.rule.empty()) add_line(out, "RRULE", event.rule);
   add_text_line(out, "SUMMARY", event.summary);
   const std::size_t start = out.size();
   out += "DESCRIPTION:";
@@ -126,55 +154,78 @@ void add_event(std::string& out, const EventFields& event, const IcalRequest& re
     append_content_line(out, "BEGIN:VALARM");
     append_content_line(out, "ACTION:DISPLAY");
     add_text_line(out, "DESCRIPTION", event.summary);
-    append_content_line(out, "TRIGGER:-P" + std::to_string(*event.alarm) + "D");
+    const std::size_t trigger = out.size();
+    out += "TRIGGER:-P";
+    append_right_aligned(out, *event.alarm, 0);
+    out += 'D';
+    end_content_line(out, trigger);
     append_content_line(out, "END:VALARM");
   }
   append_content_line(out, "END:VEVENT");
 }
 
-void add_todo(std::string& out, const std::string& uid, std::string_view summary, const IcalRequest& request) {
+void add_todo(std::string& out, std::string_view uid, std::string_view summary, const IcalRequest& request) {
   append_content_line(out, "BEGIN:VTODO");
-  append_content_line(out, "UID:" + uid);
-  append_content_line(out, "DTSTAMP:" + request.stamp);
+  add_line(out, "UID", uid);
+  add_line(out, "DTSTAMP", request.stamp);
   add_text_line(out, "SUMMARY", summary);
   append_content_line(out, "PRIORITY:1");
   append_content_line(out, "STATUS:NEEDS-ACTION");
   append_content_line(out, "END:VTODO");
 }
 
-// The UID of each record: from its kind, numbers and message, so that lines
+// The UID of a record: from its kind, numbers and message, so that lines
 // added or moved around it leave it as it was, with a count for records that
 // are alike in all of these.
-std::vector<std::string> record_uids(const Agenda& agenda) {
-  std::vector<std::string> uids;
+struct RecordUid {
+  std::uint64_t hash = 0;
+  int count = 1;  // the first of those alike is 1
+};
+
+std::vector<RecordUid> record_uids(const Agenda& agenda) {
+  std::vector<RecordUid> uids;
   uids.reserve(agenda.records.size());
   std::unordered_map<std::uint64_t, int> seen;
   seen.reserve(agenda.records.size());
   for (const AgendaRecord& record : agenda.records) {
-    std::string key(record_kind_name(record.kind));
-    key += '|' + std::to_string(record.month) + '|' + std::to_string(record.day) + '|';
-    key += record.text;
-    const std::uint64_t hash = text_hash(key);
-    const int earlier = seen[hash]++;
-    uids.push_back(format_text("%016llx", static_cast<unsigned long long>(hash)) +
-                   (earlier == 0 ? "" : "-" + std::to_string(earlier + 1)));
+    std::uint64_t hash = FNV_START;  // of "kind|month|day|message"
+    hash_text(hash, record_kind_name(record.kind));
+    hash_text(hash, "|");
+    hash_number(hash, record.month);
+    hash_text(hash, "|");
+    hash_number(hash, record.day);
+    hash_text(hash, "|");
+    hash_text(hash, record.text);
+    uids.push_back(RecordUid{hash, ++seen[hash]});
   }
   return uids;
+}
+
+// Adds a record's UID: its hash in 16 hex digits, "-N" for the N-th of
+// records alike.
+void append_record_uid(std::string& out, const RecordUid& uid) {
+  constexpr char HEX[] = "0123456789abcdef";
+  for (int shift = 60; shift >= 0; shift -= 4) out += HEX[(uid.hash >> shift) & 0xF];
+  if (uid.count > 1) {
+    out += '-';
+    append_right_aligned(out, uid.count, 0);
+  }
 }
 
 // The festivals, New Year's Eve, the traditional days and the solar terms.
 void add_calendar_days(OutputBuffer& buffer, const Agenda& agenda, const IcalRequest& request) {
   std::string& out = buffer.text();
+  std::string uid;
+  const auto add_day_event = [&](std::string_view kind, const CalendarDay& day, std::string_view name) {
+    uid.assign(kind);
+    append_date_value(uid, day.date);
+    uid += "@lunarcal";
+    add_event(out, EventFields{uid, day, name, {}, std::nullopt}, request);
+  };
   for (const CalendarDay& day : agenda.index.days) {
     const DayNames names = day_names(request.language, day);
-    if (!names.festival.empty())
-      add_event(out,
-                EventFields{"festival-" + date_value(day.date) + "@lunarcal", day, names.festival, {}, std::nullopt},
-                request);
-    if (!names.solar_term.empty())
-      add_event(out,
-                EventFields{"term-" + date_value(day.date) + "@lunarcal", day, names.solar_term, {}, std::nullopt},
-                request);
+    if (!names.festival.empty()) add_day_event("festival-", day, names.festival);
+    if (!names.solar_term.empty()) add_day_event("term-", day, names.solar_term);
     buffer.line_done();
   }
 }
@@ -188,19 +239,29 @@ void write_ical(const Agenda& agenda, const IcalRequest& request, const OutputSi
   append_content_line(out, "VERSION:2.0");
   append_content_line(out, "PRODID:-//lunarcal//lunarcal " LUNARCAL_VERSION "//EN");
   append_content_line(out, "CALSCALE:GREGORIAN");
-  const std::vector<std::string> uids = record_uids(agenda);
-  for (const int record : agenda.urgent)
-    add_todo(out, uids[static_cast<std::size_t>(record)] + "@lunarcal", agenda.records[static_cast<std::size_t>(record)].text,
-             request);
+  const std::vector<RecordUid> uids = record_uids(agenda);
+  std::string uid, rule;  // of the event being written, their room kept from event to event
+  for (const int record : agenda.urgent) {
+    uid.clear();
+    append_record_uid(uid, uids[static_cast<std::size_t>(record)]);
+    uid += "@lunarcal";
+    add_todo(out, uid, agenda.records[static_cast<std::size_t>(record)].text, request);
+  }
   for (const AgendaOccurrence& occurrence : agenda.occurrences) {
     const AgendaRecord& record = agenda.records[static_cast<std::size_t>(occurrence.record)];
     const CalendarDay& day = agenda.index.days[static_cast<std::size_t>(occurrence.day)];
-    std::string rule = repeat_rule(record);
+    rule.clear();
+    const bool repeats = append_repeat_rule(rule, record);
+    uid.clear();
+    append_record_uid(uid, uids[static_cast<std::size_t>(occurrence.record)]);
     // A day that no rule names is an event of its own, known by its date.
-    std::string uid = uids[static_cast<std::size_t>(occurrence.record)];
-    if (rule.empty()) uid += "-" + date_value(day.date);
+    if (!repeats) {
+      uid += '-';
+      append_date_value(uid, day.date);
+    }
+    uid += "@lunarcal";
     add_event(out,
-              EventFields{uid + "@lunarcal", day, record.text, std::move(rule),
+              EventFields{uid, day, record.text, rule,
                           record.lead_days >= 0 ? std::optional<int>(record.lead_days) : std::nullopt},
               request);
     buffer.line_done();

@@ -1,5 +1,6 @@
 #include "text/format_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdarg>
 #include <cstdio>
@@ -33,6 +34,16 @@ void append_aligned(std::string& out, int value, int width, char fill) {
 
 void append_right_aligned(std::string& out, int value, int width) { append_aligned(out, value, width, ' '); }
 
-void append_zero_padded(std::string& out, int value, int width) { append_aligned(out, value, width, '0'); }
+void append_zero_padded(std::string& out, int value, int width) {
+  // Dates take most of these: up to four digits, written at once.
+  if (value >= 0 && value < 10000 && width >= 1 && width <= 4) {
+    const int length = std::max(width, value >= 1000 ? 4 : value >= 100 ? 3 : value >= 10 ? 2 : 1);
+    char digits[4];
+    for (int i = length - 1; i >= 0; --i, value /= 10) digits[i] = static_cast<char>('0' + value % 10);
+    out.append(digits, static_cast<std::size_t>(length));
+    return;
+  }
+  append_aligned(out, value, width, '0');
+}
 
 }  // namespace lunarcal

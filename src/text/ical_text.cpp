@@ -1,5 +1,10 @@
 #include "text/ical_text.h"
 
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
 #include "text/utf8.h"
 
 namespace lunarcal {
@@ -9,38 +14,78 @@ namespace {
 constexpr std::size_t MAX_OCTETS = 75;
 
 // Printable ASCII without a character that TEXT escapes: written as it is.
-bool plain_text(std::string_view text) {
-  for (const char ch : text) {
-    const auto byte = static_cast<unsigned char>(ch);
-    if (byte < 0x20 || byte >= 0x7F || ch == '\\' || ch == ';' || ch == ',') return false;
+constexpr std::array<bool, 256> PLAIN_BYTES = [] {
+  std::array<bool, 256> plain{};
+  for (int byte = 0x20; byte < 0x7F; ++byte) plain[static_cast<std::size_t>(byte)] = byte != '\\' && byte != ';' && byte != ',';
+  return plain;
+}();
+
+bool plain_byte(char ch) { return PLAIN_BYTES[static_cast<unsigned char>(ch)]; }
+
+// Where the plain bytes from `at` on end. Eight bytes at a time: a byte
+// below 0x20 borrows into its top bit, a byte from 0x80 has it, 0x7F gains
+// it when one is added, and a byte equal to one that TEXT escapes becomes
+// zero when XORed with it, which borrows.
+std::size_t plain_run_end(std::string_view text, std::size_t at) {
+  constexpr std::uint64_t ONES = 0x0101010101010101, TOP_BITS = 0x8080808080808080;
+  const auto zero_byte = [](std::uint64_t bytes) { return (bytes - ONES) & ~bytes & TOP_BITS; };
+  for (; at + 8 <= text.size(); at += 8) {
+    std::uint64_t bytes;
+    std::memcpy(&bytes, text.data() + at, 8);
+    const std::uint64_t unprintable = ((bytes - 0x20 * ONES) | bytes | (bytes + ONES)) & TOP_BITS;
+    if ((unprintable | zero_byte(bytes ^ ('\\' * ONES)) | zero_byte(bytes ^ (';' * ONES)) | zero_byte(bytes ^ (',' * ONES))) != 0)
+      break;
   }
-  return true;
+  while (at < text.size() && plain_byte(text[at])) ++at;
+  return at;
 }
+
+// A whole character of three bytes whose lead is none of E0 and ED: it can be
+// neither overlong nor a surrogate, so it is valid and written as it is.
+// Most Chinese text is made of these.
+bool whole_three_bytes(std::string_view text, std::size_t at) {
+  const auto byte = [&text](std::size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(text[i])); };
+  const unsigned lead = byte(at);
+  return at + 2 < text.size() && lead >= 0xE1 && lead <= 0xEF && lead != 0xED &&
+         ((byte(at + 1) << 8 | byte(at + 2)) & 0xC0C0) == 0x8080;
+}
+
+constexpr bool is_continuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
 
 }  // namespace
 
 void append_ical_text(std::string& out, std::string_view text) {
-  if (plain_text(text)) {
-    out += text;
-    return;
-  }
+  std::size_t kept_from = 0;  // the bytes from here on are written as they are, not yet added
   for (std::size_t at = 0; at < text.size();) {
+    if (plain_byte(text[at])) {
+      at = plain_run_end(text, at);
+      continue;
+    }
+    if (whole_three_bytes(text, at)) {
+      at += 3;
+      continue;
+    }
     const std::size_t length = utf8_char_length(text, at);
     const char32_t code_point = utf8_decode(text, at, length);
+    // Valid characters from U+00A0 on, but for a U+FFFD that stands for
+    // bytes of no valid UTF-8, are written as they are.
+    if (code_point >= 0xA0 && (code_point != 0xFFFD || text.substr(at, length) == "\uFFFD")) {
+      at += length;
+      continue;
+    }
+    out.append(text, kept_from, at - kept_from);
     switch (code_point) {
       case U'\\': out += "\\\\"; break;
       case U';': out += "\\;"; break;
       case U',': out += "\\,"; break;
       case U'\n': out += "\\n"; break;
       default:
-        if (code_point < 0x20 || code_point == 0x7F || (code_point >= 0x80 && code_point < 0xA0)) break;
-        if (code_point == 0xFFFD)
-          append_utf8(out, code_point);
-        else
-          out.append(text.substr(at, length));
+        if (code_point == 0xFFFD) append_utf8(out, code_point);  // the other controls are left out
     }
     at += length;
+    kept_from = at;
   }
+  out.append(text, kept_from, std::string_view::npos);
 }
 
 void append_content_line(std::string& out, std::string_view line) {
@@ -51,21 +96,35 @@ void append_content_line(std::string& out, std::string_view line) {
 
 void end_content_line(std::string& out, std::size_t start) {
   if (out.size() - start > MAX_OCTETS) {
-    const std::string line = out.substr(start);
-    out.resize(start);
-    std::size_t room = MAX_OCTETS;  // octets left on the current line
-    for (std::size_t at = 0; at < line.size();) {
-      const std::size_t length = utf8_char_length(line, at);
-      if (length > room) {
-        out += "\r\n ";
-        room = MAX_OCTETS - 1;
-      }
-      out.append(line, at, length);
-      room -= length;
-      at += length;
+    // Where each folded line ends: 75 octets on (74 behind the blank of a
+    // fold), or at the start of the character that would be cut there. Any
+    // byte but a continuation byte starts a character.
+    thread_local std::vector<std::size_t> ends;  // kept from line to line, so that folding allocates nothing
+    ends.clear();
+    for (std::size_t at = start, room = MAX_OCTETS; out.size() - at > room; room = MAX_OCTETS - 1) {
+      std::size_t end = at + room;
+      std::size_t lead = end;
+      while (lead > at && is_continuation(out[lead])) --lead;
+      if (lead < end && lead + utf8_char_length(out, lead) > end) end = lead;
+      ends.push_back(end);
+      at = end;
+    }
+    // The folded lines move back to make room for the folds, the last first.
+    const std::size_t size = out.size();
+    out.resize(size + 3 * ends.size());
+    char* const text = out.data();
+    std::size_t to = out.size();
+    std::size_t from = size;
+    for (std::size_t i = ends.size(); i-- > 0;) {
+      const std::size_t length = from - ends[i];
+      to -= length;
+      std::memmove(text + to, text + ends[i], length);
+      to -= 3;
+      std::memcpy(text + to, "\r\n ", 3);
+      from = ends[i];
     }
   }
-  out += "\r\n";
+  out.append("\r\n", 2);
 }
 
 }  // namespace lunarcal

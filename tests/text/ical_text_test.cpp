@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+
+#include "text/utf8.h"
 
 namespace lunarcal {
 namespace {
@@ -52,6 +55,73 @@ TEST(IcalText, FoldsAtSeventyFiveOctetsBetweenCharacters) {
       from = end + 2;
     }
     EXPECT_EQ(unfolded, line);
+  }
+}
+
+// The value and the folds worked out one character at a time, as the
+// export's text is defined: the walk that the quicker passes must agree with.
+std::string walked_text(std::string_view text) {
+  std::string out;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t length = utf8_char_length(text, at);
+    const char32_t code_point = utf8_decode(text, at, length);
+    if (code_point == U'\\' || code_point == U';' || code_point == U',') {
+      out += '\\';
+      out += static_cast<char>(code_point);
+    } else if (code_point == U'\n') {
+      out += "\\n";
+    } else if (code_point == 0xFFFD) {
+      out += "\uFFFD";
+    } else if (!(code_point < 0x20 || code_point == 0x7F || (code_point >= 0x80 && code_point < 0xA0))) {
+      out.append(text.substr(at, length));
+    }
+    at += length;
+  }
+  return out;
+}
+
+std::string walked_fold(std::string_view line) {
+  std::string out;
+  std::size_t room = 75;
+  if (line.size() <= 75) return std::string(line) + "\r\n";
+  for (std::size_t at = 0; at < line.size();) {
+    const std::size_t length = utf8_char_length(line, at);
+    if (length > room) {
+      out += "\r\n ";
+      room = 74;
+    }
+    out.append(line.substr(at, length));
+    room -= length;
+    at += length;
+  }
+  return out + "\r\n";
+}
+
+TEST(IcalText, AgreesWithTheCharacterWalkOnRandomText) {
+  const std::string pieces[] = {"a", " ", ",", ";", "\\", "\n", "\t", "\x7f", "\xc2\x85", "\xc3\xa9", "\xe2\x80\xa8",
+                                "\xef\xbf\xbd", "\xe6\x98\xa5", "\xf0\x9f\x98\x80", "\xe0\x80\x80", "\xed\xa0\x80",
+                                "\xff", "\xc3", "\xe6\x98", "\x80", "\xbf\xbf"};
+  std::mt19937 random(20261224);
+  for (int round = 0; round < 4000; ++round) {
+    std::string text;
+    const int count = static_cast<int>(random() % 160);
+    const bool mostly_plain = random() % 2 == 0;
+    for (int i = 0; i < count; ++i) {
+      const std::size_t pick = random() % (mostly_plain ? 60 : std::size(pieces));
+      text += pick < std::size(pieces) ? pieces[pick] : pieces[0];
+    }
+    std::string value = "SUMMARY:";
+    append_ical_text(value, text);
+    ASSERT_EQ(value, "SUMMARY:" + walked_text(text)) << round;
+    // The folds of the escaped value, and of the raw bytes too, since a line
+    // may hold any bytes.
+    for (const std::string& line : {value, text}) {
+      std::string folded = "BEGIN:VEVENT\r\n";
+      const std::size_t start = folded.size();
+      folded += line;
+      end_content_line(folded, start);
+      ASSERT_EQ(folded, "BEGIN:VEVENT\r\n" + walked_fold(line)) << round;
+    }
   }
 }
 
