@@ -16,6 +16,8 @@
 namespace lunarcal {
 namespace {
 
+using namespace std::string_view_literals;  // a literal's length known where it is written
+
 constexpr std::string_view WEEKDAY_CODES[] = {"SU", "MO", "TU", "WE", "TH", "FR", "SA"};
 
 // A 64-bit FNV-1a hash, taken a piece at a time: the same text gives the
@@ -63,19 +65,19 @@ SolarDate next_day(const CalendarDay& day) { return solar_date_from_offset(day.o
 void append_lunar_description(std::string& out, const CalendarDay& day, PageLanguage language) {
   const LunarDayInfo& lunar = day.lunar;
   if (language == PageLanguage::english) {
-    out += "Lunar date ";
+    out += "Lunar date "sv;
     append_zero_padded(out, lunar.year, 4);
     out += lunar.leap_month ? "-leap " : "-";
     append_zero_padded(out, lunar.month, 2);
     out += '-';
     append_zero_padded(out, lunar.day, 2);
-    out += " (on ";
+    out += " (on "sv;
   } else {
     out += language == PageLanguage::chinese ? "农历" : "農曆";
     append_zero_padded(out, lunar.year, 4);
-    out += "年";
+    out += "年"sv;
     out += lunar_date_name(language, lunar.month, lunar.day, lunar.leap_month);
-    out += " (";
+    out += " ("sv;
   }
   append_iso_date(out, day.date.year, day.date.month, day.date.day);
   out += ')';
@@ -94,7 +96,7 @@ void add_text_line(std::string& out, std::string_view name, std::string_view tex
 void add_date_line(std::string& out, std::string_view name, const SolarDate& date) {
   const std::size_t start = out.size();
   out += name;
-  out += ";VALUE=DATE:";
+  out += ";VALUE=DATE:"sv;
   append_date_value(out, date);
   end_content_line(out, start);
 }
@@ -103,17 +105,17 @@ void add_date_line(std::string& out, std::string_view name, const SolarDate& dat
 bool append_repeat_rule(std::string& out, const AgendaRecord& record) {
   switch (record.kind) {
     case RecordKind::dated:
-      out += "FREQ=YEARLY;BYMONTH=";
+      out += "FREQ=YEARLY;BYMONTH="sv;
       append_right_aligned(out, record.month, 0);
-      out += ";BYMONTHDAY=";
+      out += ";BYMONTHDAY="sv;
       append_right_aligned(out, record.day, 0);
       return true;
     case RecordKind::monthly:
-      out += "FREQ=MONTHLY;BYMONTHDAY=";
+      out += "FREQ=MONTHLY;BYMONTHDAY="sv;
       append_right_aligned(out, record.day, 0);
       return true;
     case RecordKind::weekly:
-      out += "FREQ=WEEKLY;BYDAY=";
+      out += "FREQ=WEEKLY;BYDAY="sv;
       out += WEEKDAY_CODES[record.day];
       return true;
     default: return false;
@@ -146,7 +148,7 @@ void add_event(std::string& out, const EventFields& event, const IcalRequest& re
   if (!event.rule.empty()) add_line(out, "RRULE", event.rule);
   add_text_line(out, "SUMMARY", event.summary);
   const std::size_t start = out.size();
-  out += "DESCRIPTION:";
+  out += "DESCRIPTION:"sv;
   append_lunar_description(out, event.day, request.language);  // nothing in it to escape
   end_content_line(out, start);
   append_content_line(out, "TRANSP:TRANSPARENT");
@@ -155,7 +157,7 @@ void add_event(std::string& out, const EventFields& event, const IcalRequest& re
     append_content_line(out, "ACTION:DISPLAY");
     add_text_line(out, "DESCRIPTION", event.summary);
     const std::size_t trigger = out.size();
-    out += "TRIGGER:-P";
+    out += "TRIGGER:-P"sv;
     append_right_aligned(out, *event.alarm, 0);
     out += 'D';
     end_content_line(out, trigger);
@@ -205,7 +207,9 @@ std::vector<RecordUid> record_uids(const Agenda& agenda) {
 // records alike.
 void append_record_uid(std::string& out, const RecordUid& uid) {
   constexpr char HEX[] = "0123456789abcdef";
-  for (int shift = 60; shift >= 0; shift -= 4) out += HEX[(uid.hash >> shift) & 0xF];
+  char digits[16];
+  for (int i = 0; i < 16; ++i) digits[i] = HEX[(uid.hash >> (60 - 4 * i)) & 0xF];
+  out.append(digits, sizeof digits);
   if (uid.count > 1) {
     out += '-';
     append_right_aligned(out, uid.count, 0);
@@ -219,7 +223,7 @@ void add_calendar_days(OutputBuffer& buffer, const Agenda& agenda, const IcalReq
   const auto add_day_event = [&](std::string_view kind, const CalendarDay& day, std::string_view name) {
     uid.assign(kind);
     append_date_value(uid, day.date);
-    uid += "@lunarcal";
+    uid += "@lunarcal"sv;
     add_event(out, EventFields{uid, day, name, {}, std::nullopt}, request);
   };
   for (const CalendarDay& day : agenda.index.days) {
@@ -244,7 +248,7 @@ void write_ical(const Agenda& agenda, const IcalRequest& request, const OutputSi
   for (const int record : agenda.urgent) {
     uid.clear();
     append_record_uid(uid, uids[static_cast<std::size_t>(record)]);
-    uid += "@lunarcal";
+    uid += "@lunarcal"sv;
     add_todo(out, uid, agenda.records[static_cast<std::size_t>(record)].text, request);
   }
   for (const AgendaOccurrence& occurrence : agenda.occurrences) {
@@ -259,7 +263,7 @@ void write_ical(const Agenda& agenda, const IcalRequest& request, const OutputSi
       uid += '-';
       append_date_value(uid, day.date);
     }
-    uid += "@lunarcal";
+    uid += "@lunarcal"sv;
     add_event(out,
               EventFields{uid, day, record.text, rule,
                           record.lead_days >= 0 ? std::optional<int>(record.lead_days) : std::nullopt},
