@@ -36,8 +36,8 @@ void append_line(std::string& out, const std::string& heading, std::string_view 
                  PageStyle style, PageOutput output) {
   out += heading;
   const std::string_view start = style_escape(style, output);
-  out += start;
-  out += mark;
+  if (!start.empty()) out += start;
+  if (!mark.empty()) out += mark;
   out += text;
   if (!start.empty()) out += "\x1b[0m";
   out += '\n';
@@ -108,7 +108,8 @@ struct AgendaLine {
 
 // Hands on the lines in order: the urgent records under the first day, then
 // each day's festival and solar term, then its records in file order.
-void for_each_line(const Agenda& agenda, PageLanguage language, const std::function<void(const AgendaLine&)>& visit) {
+template <typename Visit>
+void for_each_line(const Agenda& agenda, PageLanguage language, const Visit& visit) {
   if (agenda.index.days.empty()) return;
   const auto record_line = [&](const CalendarDay& day, int number) {
     const AgendaRecord& record = agenda.records[static_cast<std::size_t>(number)];
