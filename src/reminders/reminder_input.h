@@ -102,11 +102,10 @@ bool read_long_line_piece(ReminderInput& input, LinePiece& piece, std::size_t cl
 inline bool read_line_piece(ReminderInput& input, LinePiece& piece) {
   // Most lines are shorter in bytes than a piece in characters, and are
   // taken whole. The look for their end needs the bytes a piece could span.
-  constexpr std::size_t SHORT_REACH = LINE_PIECE_CHARS + 1;
   const char* const text = input.content.data();
   const std::size_t start = input.pos;
-  if (input.content.size() - start >= SHORT_REACH) {
-    const std::size_t line = line_length(text + start, SHORT_REACH);
+  if (input.content.size() - start >= SHORT_LINE_REACH) {
+    const std::size_t line = short_line_length(text + start);
     if (line < static_cast<std::size_t>(LINE_PIECE_CHARS)) {
       piece = LinePiece{std::string_view(text + start, line), true};
       input.pos = start + line + line_end_length(input.content.view(), start + line);

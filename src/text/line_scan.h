@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -32,6 +33,30 @@ inline std::size_t line_length(const char* first, std::size_t reach) {
   for (; at < reach; ++at)
     if (first[at] == '\n' || first[at] == '\r') return at;
   return reach;
+}
+
+// The bytes a piece of LINE_PIECE_CHARS characters spans at least, its
+// newline counted: the look for the end of a short line.
+inline constexpr std::size_t SHORT_LINE_REACH = LINE_PIECE_CHARS + 1;
+
+// line_length(first, SHORT_LINE_REACH), with the first 64 bytes looked at
+// together: most lines end there, and their end is found without a branch
+// for each 16 bytes. Precondition: SHORT_LINE_REACH bytes can be read at first.
+inline std::size_t short_line_length(const char* first) {
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+  const auto ends = [&](std::size_t at) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first + at));
+    return static_cast<std::uint64_t>(static_cast<std::uint16_t>(
+               _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr)))))
+           << at;
+  };
+  const std::uint64_t found = ends(0) | ends(16) | ends(32) | ends(48);
+  if (found != 0) return static_cast<std::size_t>(std::countr_zero(found));
+  return 64 + line_length(first + 64, SHORT_LINE_REACH - 64);
+#else
+  return line_length(first, SHORT_LINE_REACH);
+#endif
 }
 
 struct LineScan {
