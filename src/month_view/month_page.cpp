@@ -44,7 +44,10 @@ std::string centred(const std::string& text, int columns) {
 }
 
 // " * 15   Mid-Autumn Festival": the mark, the days (at least three columns
-// wide) and the text, cut to the page's width.
+// wide) and the text, cut to the page's width. The text takes at most
+// LEGEND_TEXT_COLUMNS columns, as append_legend_text leaves a message and
+// as every festival and solar term does: it is cut only where more days
+// leave it less.
 PageLine legend_line(char mark, PageStyle style, std::uint32_t days, std::string_view text) {
   constexpr int DAY_LIST_COLUMNS = 3;
   std::string rest = " ";  // behind the mark, which stands in columns 1 and 2
@@ -54,7 +57,8 @@ PageLine legend_line(char mark, PageStyle style, std::uint32_t days, std::string
   }
   if (rest.size() < 1 + DAY_LIST_COLUMNS) rest.append(1 + DAY_LIST_COLUMNS - rest.size(), ' ');
   rest += "  ";
-  rest += cut_to_columns(text, PAGE_COLUMNS - 2 - static_cast<int>(rest.size()));
+  const int columns = PAGE_COLUMNS - 2 - static_cast<int>(rest.size());
+  rest += columns >= LEGEND_TEXT_COLUMNS ? text : cut_to_columns(text, columns);
   return PageLine{{std::string(" ") + mark, style}, {std::move(rest), PageStyle::plain}};
 }
 
