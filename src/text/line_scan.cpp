@@ -24,72 +24,96 @@ int bit_count(std::uint64_t bits) {
   return static_cast<int>((bits * 0x0101010101010101ULL) >> 56);
 }
 
-// One bit a byte of a block of 64, for the kinds of byte the scan looks for,
-// and how many bytes are no continuation byte; all of it counts the first
-// `size` bytes of the block only.
-struct BlockBits {
-  std::uint64_t continuation = 0;  // 10xxxxxx
-  std::uint64_t lead_2 = 0;        // 11xxxxxx: a continuation byte must follow
-  std::uint64_t lead_3 = 0;        // 111xxxxx: and a second one
-  std::uint64_t lead_4 = 0;        // 1111xxxx: and a third one
-  std::uint64_t invalid = 0;       // C0, C1 and F5 to FF, which lead nothing
-  int others = 0;                  // bytes that are no continuation byte
+// What a block of 64 bytes adds to the count of a line: its characters, or
+// -1 where some byte would be walked as a character of its own, and the
+// continuation bytes that its last leads call for in the next block.
+struct BlockCount {
+  std::uint64_t carry = 0;
+  int characters = -1;
 };
 
 // The bits of the first `size` bytes of a block.
 std::uint64_t first_bits(std::size_t size) { return size == BLOCK ? ~std::uint64_t{0} : (std::uint64_t{1} << size) - 1; }
 
-// The bits of the bytes that are high (from 0x80 on), continuation bytes,
-// from E0 on, from F0 on, and C0, C1 or from F5 on, of the first `size` bytes.
-BlockBits bits_from_masks(std::uint64_t high, std::uint64_t continuation, std::uint64_t from_e0,
-                          std::uint64_t from_f0, std::uint64_t invalid, std::size_t size) {
+// Bits 7 to 4 of the bytes of a block, one bit a byte.
+struct TopBits {
+  std::uint64_t bit_7 = 0, bit_6 = 0, bit_5 = 0, bit_4 = 0;
+};
+
+// The count of the first `size` bytes of a block from the top bits of its
+// bytes; `carry` are the continuation bytes (10xxxxxx) that the last block
+// called for. A lead (11xxxxxx) calls for a continuation byte after it, one
+// from E0 on for a second and one from F0 on for a third. C0, C1 and the
+// bytes from F5 on lead nothing: two- and four-byte leads, which are rare,
+// make `invalid` give their bits. Inline, so that each scan counts with its
+// own processor's instructions.
+template <bool HARDWARE_COUNT, class Invalid>
+[[gnu::always_inline]] inline BlockCount count_block(const TopBits& top, const Invalid& invalid, std::size_t size,
+                                                     std::uint64_t carry) {
   const std::uint64_t inside = first_bits(size);
-  high &= inside;
-  continuation &= inside;
-  return BlockBits{continuation, high & ~continuation, from_e0 & high, from_f0 & high, invalid & high, 0};
+  const std::uint64_t high = top.bit_7 & inside;
+  const std::uint64_t continuation = high & ~top.bit_6, lead = high & top.bit_6;
+  const std::uint64_t from_e0 = lead & top.bit_5, from_f0 = from_e0 & top.bit_4;
+  const std::uint64_t wanted = lead << 1 | from_e0 << 2 | from_f0 << 3 | carry;
+  BlockCount count;
+  count.carry = lead >> 63 | from_e0 >> 62 | from_f0 >> 61;
+  // A continuation byte stands exactly where a lead of the line calls for
+  // one, and none is called for past the line.
+  if (continuation != wanted) return count;
+  if (((lead & ~from_e0) | from_f0) != 0 && (invalid() & high) != 0) return count;
+  const std::uint64_t others = inside & ~continuation;
+  count.characters = HARDWARE_COUNT ? __builtin_popcountll(others) : bit_count(others);
+  return count;
 }
 
-// Signed, the bytes from 0x80 on are negative: 0x80-0xBF lie below -64, and
-// the bytes from E0, F0 and F5 on lie above -33, -17 and -12 (as ASCII bytes
-// do, which the high bit tells apart).
 #if defined(__SSE2__)
-BlockBits block_bits_16(const unsigned char* block, std::size_t size) {
-  std::uint64_t high = 0, continuation = 0, from_e0 = 0, from_f0 = 0, invalid = 0;
-  for (int i = 0; i < 4; ++i) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * i));
-    const auto bits = [i](__m128i flags) {
-      return static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(flags))) << (16 * i);
-    };
-    high |= bits(bytes);
-    continuation |= bits(_mm_cmplt_epi8(bytes, _mm_set1_epi8(-64)));
-    from_e0 |= bits(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(-33)));
-    from_f0 |= bits(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(-17)));
-    const __m128i c0_c1 = _mm_cmpeq_epi8(_mm_and_si128(bytes, _mm_set1_epi8(static_cast<char>(0xFE))),
-                                         _mm_set1_epi8(static_cast<char>(0xC0)));
-    invalid |= bits(_mm_or_si128(c0_c1, _mm_cmpgt_epi8(bytes, _mm_set1_epi8(-12))));
-  }
-  BlockBits found = bits_from_masks(high, continuation, from_e0, from_f0, invalid, size);
-  found.others = bit_count(first_bits(size) & ~found.continuation);
-  return found;
+// Sixteen bytes at a time. A shift of each 16-bit lane moves a bit of each
+// byte to its top, where the byte mask finds it. Signed, the bytes from 0x80
+// on are negative, and those from F5 on lie above -12.
+BlockCount block_count_16(const unsigned char* block, std::size_t size, std::uint64_t carry) {
+  const auto bits = [block](auto flags) {
+    std::uint64_t found = 0;
+    for (int i = 0; i < 4; ++i) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * i));
+      found |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(flags(bytes)))) << (16 * i);
+    }
+    return found;
+  };
+  TopBits top;
+  top.bit_7 = bits([](__m128i b) { return b; });
+  top.bit_6 = bits([](__m128i b) { return _mm_slli_epi16(b, 1); });
+  top.bit_5 = bits([](__m128i b) { return _mm_slli_epi16(b, 2); });
+  top.bit_4 = bits([](__m128i b) { return _mm_slli_epi16(b, 3); });
+  const auto invalid = [&] {
+    return bits([](__m128i b) {
+      const __m128i c0_c1 = _mm_cmpeq_epi8(_mm_and_si128(b, _mm_set1_epi8(static_cast<char>(0xFE))),
+                                           _mm_set1_epi8(static_cast<char>(0xC0)));
+      return _mm_or_si128(c0_c1, _mm_cmpgt_epi8(b, _mm_set1_epi8(-12)));
+    });
+  };
+  return count_block<false>(top, invalid, size, carry);
 }
 #endif
 
 // The same byte by byte: where the processor has no SSE2, and as the
 // reference that the others are tested against everywhere.
-BlockBits block_bits_bytewise(const unsigned char* block, std::size_t size) {
-  std::uint64_t high = 0, continuation = 0, from_e0 = 0, from_f0 = 0, invalid = 0;
+BlockCount block_count_bytewise(const unsigned char* block, std::size_t size, std::uint64_t carry) {
+  TopBits top;
   for (std::size_t i = 0; i < BLOCK; ++i) {
     const unsigned char b = block[i];
     const std::uint64_t bit = std::uint64_t{1} << i;
-    if (b >= 0x80) high |= bit;
-    if ((b & 0xC0) == 0x80) continuation |= bit;
-    if (b >= 0xE0) from_e0 |= bit;
-    if (b >= 0xF0) from_f0 |= bit;
-    if (b == 0xC0 || b == 0xC1 || b >= 0xF5) invalid |= bit;
+    if (b & 0x80) top.bit_7 |= bit;
+    if (b & 0x40) top.bit_6 |= bit;
+    if (b & 0x20) top.bit_5 |= bit;
+    if (b & 0x10) top.bit_4 |= bit;
   }
-  BlockBits found = bits_from_masks(high, continuation, from_e0, from_f0, invalid, size);
-  found.others = bit_count(first_bits(size) & ~found.continuation);
-  return found;
+  const auto invalid = [block] {
+    std::uint64_t found = 0;
+    for (std::size_t i = 0; i < BLOCK; ++i)
+      if (block[i] == 0xC0 || block[i] == 0xC1 || block[i] >= 0xF5) found |= std::uint64_t{1} << i;
+    return found;
+  };
+  return count_block<false>(top, invalid, size, carry);
 }
 
 #if LUNARCAL_WIDE_SCAN
@@ -99,24 +123,29 @@ BlockBits block_bits_bytewise(const unsigned char* block, std::size_t size) {
          static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(up))) << 32;
 }
 
-[[gnu::target("avx2")]] __m256i invalid_flags(__m256i bytes) {
+// The bytes of 32 that lead nothing: C0, C1 and those from F5 on.
+[[gnu::target("avx2")]] __m256i invalid_flags(const unsigned char* half) {
+  const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(half));
   const __m256i c0_c1 = _mm256_cmpeq_epi8(_mm256_and_si256(bytes, _mm256_set1_epi8(static_cast<char>(0xFE))),
                                           _mm256_set1_epi8(static_cast<char>(0xC0)));
   return _mm256_or_si256(c0_c1, _mm256_cmpgt_epi8(bytes, _mm256_set1_epi8(-12)));
 }
 
+[[gnu::target("avx2")]] std::uint64_t invalid_bits_32(const unsigned char* block) {
+  return bits_of(invalid_flags(block), invalid_flags(block + 32));
+}
+
 // The same 32 bytes at a time, where the processor has AVX2.
-[[gnu::target("avx2,popcnt")]] BlockBits block_bits_32(const unsigned char* block, std::size_t size) {
+[[gnu::target("avx2,popcnt")]] BlockCount block_count_32(const unsigned char* block, std::size_t size,
+                                                          std::uint64_t carry) {
   const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block));
   const __m256i up = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + 32));
-  const __m256i below_c0 = _mm256_set1_epi8(-64), from_e0 = _mm256_set1_epi8(-33), from_f0 = _mm256_set1_epi8(-17);
-  BlockBits found = bits_from_masks(
-      bits_of(low, up), bits_of(_mm256_cmpgt_epi8(below_c0, low), _mm256_cmpgt_epi8(below_c0, up)),
-      bits_of(_mm256_cmpgt_epi8(low, from_e0), _mm256_cmpgt_epi8(up, from_e0)),
-      bits_of(_mm256_cmpgt_epi8(low, from_f0), _mm256_cmpgt_epi8(up, from_f0)),
-      bits_of(invalid_flags(low), invalid_flags(up)), size);
-  found.others = static_cast<int>(__builtin_popcountll(first_bits(size) & ~found.continuation));
-  return found;
+  TopBits top;
+  top.bit_7 = bits_of(low, up);
+  top.bit_6 = bits_of(_mm256_slli_epi16(low, 1), _mm256_slli_epi16(up, 1));
+  top.bit_5 = bits_of(_mm256_slli_epi16(low, 2), _mm256_slli_epi16(up, 2));
+  top.bit_4 = bits_of(_mm256_slli_epi16(low, 3), _mm256_slli_epi16(up, 3));
+  return count_block<true>(top, [block] { return invalid_bits_32(block); }, size, carry);
 }
 
 [[gnu::target("avx2")]] std::size_t line_length_32(const char* first, std::size_t reach) {
@@ -139,7 +168,8 @@ std::size_t line_length_bytewise(const char* first, std::size_t reach) {
   return reach;
 }
 
-template <std::size_t (*LENGTH)(const char*, std::size_t), BlockBits (*BLOCK_BITS)(const unsigned char*, std::size_t)>
+template <std::size_t (*LENGTH)(const char*, std::size_t),
+          BlockCount (*BLOCK_COUNT)(const unsigned char*, std::size_t, std::uint64_t)>
 LineScan scan_with(std::string_view text, std::size_t start, std::size_t reach, std::size_t clean) {
   const auto* const first = reinterpret_cast<const unsigned char*>(text.data() + start);
   LineScan scan;
@@ -149,10 +179,9 @@ LineScan scan_with(std::string_view text, std::size_t start, std::size_t reach, 
     scan.characters = -1;
     return scan;
   }
-  bool plain = true;
   int characters = 0;
   // The continuation bytes that leads near the end of the last block call for.
-  std::uint64_t wanted_carry = 0;
+  std::uint64_t carry = 0;
   for (std::size_t at = 0; at < scan.length; at += BLOCK) {
     const std::size_t size = std::min(scan.length - at, BLOCK);
     unsigned char tail[BLOCK];
@@ -162,18 +191,12 @@ LineScan scan_with(std::string_view text, std::size_t start, std::size_t reach, 
       std::memcpy(tail, block, size);
       block = tail;
     }
-    const BlockBits bits = BLOCK_BITS(block, size);
-    // A continuation byte stands exactly where a lead of the line calls for one.
-    const std::uint64_t wanted = bits.lead_2 << 1 | bits.lead_3 << 2 | bits.lead_4 << 3 | wanted_carry;
-    wanted_carry = bits.lead_2 >> 63 | bits.lead_3 >> 62 | bits.lead_4 >> 61;
-    if (bits.invalid != 0 || bits.continuation != (wanted & first_bits(size)) || (wanted & ~first_bits(size)) != 0) {
-      plain = false;  // only a walk can tell
-      break;
-    }
-    characters += bits.others;
+    const BlockCount count = BLOCK_COUNT(block, size, carry);
+    if (count.characters < 0) return scan;  // only a walk can tell
+    characters += count.characters;
+    carry = count.carry;
   }
-  if (wanted_carry != 0) plain = false;  // a sequence runs on past the line
-  scan.characters = plain ? characters : -1;
+  if (carry == 0) scan.characters = characters;  // else a sequence runs on past the line
   return scan;
 }
 
@@ -182,7 +205,7 @@ LineScan scan_with(std::string_view text, std::size_t start, std::size_t reach, 
 // are inlined into it.
 [[gnu::target("avx2,popcnt")]] LineScan scan_32(std::string_view text, std::size_t start, std::size_t reach,
                                                 std::size_t clean) {
-  return scan_with<line_length_32, block_bits_32>(text, start, reach, clean);
+  return scan_with<line_length_32, block_count_32>(text, start, reach, clean);
 }
 
 bool has_avx2() {
@@ -207,25 +230,25 @@ LineScan scan_line(std::string_view text, std::size_t start, std::size_t reach, 
   if (wide) return scan_32(text, start, reach, clean);
 #endif
 #if defined(__SSE2__)
-  return scan_with<line_length, block_bits_16>(text, start, reach, clean);
+  return scan_with<line_length, block_count_16>(text, start, reach, clean);
 #else
-  return scan_with<line_length, block_bits_bytewise>(text, start, reach, clean);
+  return scan_with<line_length, block_count_bytewise>(text, start, reach, clean);
 #endif
 }
 
 LineScan scan_line(ScanWidth width, std::string_view text, std::size_t start, std::size_t reach,
                    std::size_t clean) {
   switch (width) {
-    case ScanWidth::one_byte: return scan_with<line_length_bytewise, block_bits_bytewise>(text, start, reach, clean);
+    case ScanWidth::one_byte: return scan_with<line_length_bytewise, block_count_bytewise>(text, start, reach, clean);
 #if LUNARCAL_WIDE_SCAN
     case ScanWidth::thirty_two_bytes: return scan_32(text, start, reach, clean);
 #endif
     default: break;
   }
 #if defined(__SSE2__)
-  return scan_with<line_length, block_bits_16>(text, start, reach, clean);
+  return scan_with<line_length, block_count_16>(text, start, reach, clean);
 #else
-  return scan_with<line_length, block_bits_bytewise>(text, start, reach, clean);
+  return scan_with<line_length, block_count_bytewise>(text, start, reach, clean);
 #endif
 }
 
