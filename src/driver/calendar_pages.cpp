@@ -8,23 +8,22 @@
 
 #include "driver/record_reading.h"
 #include "calendar/calendar_days.h"
+#include "month_view/legend_texts.h"
 #include "month_view/month_page.h"
 #include "reminders/record_days.h"
 #include "io/file_reader.h"
 #include "reminders/reminder_file_rewrite.h"
 #include "screen/console.h"
 #include "text/output_buffer.h"
-#include "text/text_blocks.h"
 
 namespace lunarcal {
 namespace {
 
 // The reminders of each page, [month - first month], from one reading of the
-// file for the pages' first day. Their legend texts are kept in `blocks`,
-// each ended by a NUL, and listed in `texts`, once for all pages.
+// file for the pages' first day. Their legend texts are kept in `texts`,
+// once for all pages.
 std::vector<std::deque<PageReminder>> page_reminders(const FileReader& files, const CommandLine& command_line,
-                                                      int year, const std::vector<int>& months, TextBlocks& blocks,
-                                                      std::deque<const char*>& texts,
+                                                      int year, const std::vector<int>& months, LegendTexts& texts,
                                                       std::optional<FatalMessage>& failure) {
   const SolarDate first_day{static_cast<std::int16_t>(year), static_cast<std::int16_t>(months.front()), 1};
   int count = 0;
@@ -39,12 +38,7 @@ std::vector<std::deque<PageReminder>> page_reminders(const FileReader& files, co
     if (record.kind == RecordKind::one_time) record.passed = false;
     const std::span<const int> days = record_days(record, index);
     if (days.empty()) return;
-    std::string& block = block_with_room(blocks, record.text.size() + 1);  // the shown text is never longer
-    const std::size_t begin = block.size();
-    append_legend_text(block, record.text);
-    block += '\0';
-    const auto text = static_cast<std::uint32_t>(texts.size());
-    texts.push_back(block.data() + begin);
+    const std::uint32_t text = keep_legend_text(texts, record.text);
     int page_month = 0;  // the page the record was last put on
     for (const int at : days) {
       const SolarDate& date = index.days[static_cast<std::size_t>(at)].date;
@@ -96,10 +90,8 @@ int show_calendar_pages(const CommandLine& command_line, const ClockReading& now
   request.language = environment_page_language();
   const PageOutput output = page_output(console);
   std::optional<FatalMessage> failure;
-  TextBlocks blocks;  // the legend texts of the reminders of every page
-  std::deque<const char*> texts;
-  std::vector<std::deque<PageReminder>> reminders =
-      page_reminders(files, command_line, year, months, blocks, texts, failure);
+  LegendTexts texts;  // of the reminders of every page
+  std::vector<std::deque<PageReminder>> reminders = page_reminders(files, command_line, year, months, texts, failure);
   request.texts = &texts;
   const OutputSink write = [&](std::string_view piece) { console.host.write_stdout(piece); };
   OutputBuffer out(write);

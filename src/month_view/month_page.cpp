@@ -188,7 +188,7 @@ void write_month_page(const MonthPageRequest& request, PageOutput output, Output
   for (const PageLine& line : legend) append_page_line(out.text(), line, output);
   for (const std::uint32_t r : order) {
     const PageReminder& reminder = request.reminders[r];
-    append_page_line(out.text(), legend_line(REMINDER_MARK, PageStyle::reminder, reminder.days, std::string_view((*request.texts)[reminder.text])),
+    append_page_line(out.text(), legend_line(REMINDER_MARK, PageStyle::reminder, reminder.days, legend_text(*request.texts, reminder.text)),
                      output);
     out.line_done();
   }

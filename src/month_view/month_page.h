@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "calendar/solar_date.h"
+#include "month_view/legend_texts.h"
 #include "month_view/page_language.h"
 #include "text/output_buffer.h"
 
@@ -23,8 +24,8 @@ enum class PageStyle { plain, today, festival, solar_term, reminder };
 inline constexpr int PAGE_COLUMNS = 80;
 
 // A reminder of the file on a page: the days of the month it falls on, bit
-// d - 1 for day d, and its message as the legend shows it, an index into the
-// request's `texts`.
+// d - 1 for day d, and the number of its message as the legend shows it in
+// the request's `texts`.
 struct PageReminder {
   std::uint32_t days = 0;
   std::uint32_t text = 0;
@@ -39,9 +40,8 @@ struct MonthPageRequest {
   // In file order. A year of a large file holds millions: they grow in
   // blocks, never copied whole into more room.
   std::deque<PageReminder> reminders;
-  // Of the reminders, each made by append_legend_text and ended by a NUL
-  // (kept by the caller while the page is written).
-  const std::deque<const char*>* texts = nullptr;
+  // Of the reminders (kept by the caller while the page is written).
+  const LegendTexts* texts = nullptr;
 };
 
 // Adds a reminder's message to `out` as the legend of a page shows it:

@@ -1,0 +1,29 @@
+// The legend texts of the reminders of the pages of a run, each kept once
+// however many pages show it, and found by its number.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string_view>
+#include <vector>
+
+#include "text/text_blocks.h"
+
+namespace lunarcal {
+
+// Each text ended by a NUL, one after another in large blocks; a text costs
+// its bytes and four more, which a year of a large file holds a million times.
+struct LegendTexts {
+  TextBlocks blocks;
+  std::vector<std::uint32_t> first_of_block;  // the number of the first text of each block
+  std::deque<std::uint32_t> starts;           // of each text, where it starts in its block
+};
+
+// Keeps a reminder's message as the legend shows it (append_legend_text) and
+// gives its number.
+std::uint32_t keep_legend_text(LegendTexts& texts, std::string_view message);
+
+// The text of a number that keep_legend_text gave.
+std::string_view legend_text(const LegendTexts& texts, std::uint32_t number);
+
+}  // namespace lunarcal
