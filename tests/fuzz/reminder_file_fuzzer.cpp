@@ -16,7 +16,9 @@
 //     settled tells nothing that its end belies, and the content written
 //     from what it told is the pruned content;
 //   - reading plain records in fewer steps gives exactly what reading every
-//     line step by step gives.
+//     line step by step gives;
+//   - the scan of every width finds the line ends and counts the characters
+//     that walking the characters finds, from the start of each line.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +29,7 @@
 #include "support/reminder_reading.h"
 #include "support/settled_reading.h"
 #include "support/two_readings.h"
+#include "support/walked_scan.h"
 
 namespace {
 
@@ -157,5 +160,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (const std::optional<std::string> difference = lunarcal::readings_differ(
           std::string(reinterpret_cast<const char*>(data) + 3, size - 3), report, INCLUDED_FILES))
     fail(("the two readings differ in " + *difference).c_str());
+  if (const std::optional<std::string> difference =
+          lunarcal::scans_differ(std::string_view(reinterpret_cast<const char*>(data) + 3, size - 3)))
+    fail(("the walk differs from " + *difference).c_str());
   return 0;
 }

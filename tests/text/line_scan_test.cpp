@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "reminders/reminder_input.h"
+#include "support/walked_scan.h"
 #include "text/utf8.h"
 
 namespace lunarcal {
@@ -67,25 +68,6 @@ TEST(ScanLine, FindsTheLineEndAndCountsPlainCharacters) {
       }
     }
   }
-}
-
-// What the scan must find, worked out by walking the characters as the
-// reading walks them: the length up to the line end, and the characters of
-// a line of 79 bytes or more when each of its bytes is ASCII or part of a
-// whole sequence that ends within the line.
-LineScan walked_scan(std::string_view text, std::size_t start, std::size_t reach) {
-  LineScan scan;
-  while (scan.length < reach && text[start + scan.length] != '\n' && text[start + scan.length] != '\r') ++scan.length;
-  scan.line_ends = scan.length < reach;
-  if (scan.length < 79) return scan;
-  int characters = 0;
-  for (std::size_t at = 0; at < scan.length; ++characters) {
-    const std::size_t length = utf8_char_length(text, start + at);
-    if ((length == 1 && static_cast<unsigned char>(text[start + at]) >= 0x80) || at + length > scan.length) return scan;
-    at += length;
-  }
-  scan.characters = characters;
-  return scan;
 }
 
 // The reading takes the widest scan the processor has; every width must

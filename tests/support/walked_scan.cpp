@@ -1,0 +1,47 @@
+#include "support/walked_scan.h"
+
+#include <algorithm>
+
+#include "text/utf8.h"
+
+namespace lunarcal {
+
+LineScan walked_scan(std::string_view text, std::size_t start, std::size_t reach) {
+  LineScan scan;
+  while (scan.length < reach && text[start + scan.length] != '\n' && text[start + scan.length] != '\r') ++scan.length;
+  scan.line_ends = scan.length < reach;
+  if (scan.length < 79) return scan;
+  int characters = 0;
+  for (std::size_t at = 0; at < scan.length; ++characters) {
+    const std::size_t length = utf8_char_length(text, start + at);
+    if ((length == 1 && static_cast<unsigned char>(text[start + at]) >= 0x80) || at + length > scan.length) return scan;
+    at += length;
+  }
+  scan.characters = characters;
+  return scan;
+}
+
+std::optional<std::string> scans_differ(std::string_view text) {
+  // The reach of a piece of the most characters, as the reading looks.
+  constexpr std::size_t REACH = 4 * LINE_PIECE_CHARS;
+  for (std::size_t start = 0; start < text.size(); ++start) {
+    // From each line start, and now and then from inside a line, where a
+    // word or a piece that was cut may leave the reading.
+    const bool line_start = start == 0 || text[start - 1] == '\n' || text[start - 1] == '\r';
+    if (!line_start && start % 61 != 0) continue;
+    const std::size_t reach = std::min(text.size() - start, REACH);
+    const LineScan expected = walked_scan(text, start, reach);
+    for (const ScanWidth width : scan_widths()) {
+      for (const std::size_t clean : {std::size_t{0}, expected.length / 2, expected.length}) {
+        const LineScan scan = scan_line(width, text, start, reach, clean);
+        if (scan.length != expected.length || scan.line_ends != expected.line_ends ||
+            scan.characters != expected.characters)
+          return "the scan of width " + std::to_string(static_cast<int>(width)) + " from byte " +
+                 std::to_string(start) + " with " + std::to_string(clean) + " clean bytes";
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace lunarcal
