@@ -201,8 +201,8 @@ LineScan scan_with(std::string_view text, std::size_t start, std::size_t reach, 
 }
 
 #if LUNARCAL_WIDE_SCAN
-// The scan 32 bytes at a time, built for AVX2 as a whole so that its parts
-// are inlined into it.
+// The scan 32 bytes at a time, where the processor has AVX2; a block hands
+// back its count in registers.
 [[gnu::target("avx2,popcnt")]] LineScan scan_32(std::string_view text, std::size_t start, std::size_t reach,
                                                 std::size_t clean) {
   return scan_with<line_length_32, block_count_32>(text, start, reach, clean);
