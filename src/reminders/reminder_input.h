@@ -116,6 +116,19 @@ inline bool read_line_piece(ReminderInput& input, LinePiece& piece) {
   return read_long_line_piece(input, piece);
 }
 
+// Steps over the rest of a line shorter in bytes than a piece in
+// characters, and its line end, as read_line_piece() reads it; false, with
+// nothing read, for any other line.
+inline bool pass_short_line(ReminderInput& input) {
+  const char* const text = input.content.data();
+  const std::size_t start = input.pos;
+  if (input.content.size() - start < SHORT_LINE_REACH) return false;
+  const std::size_t line = short_line_length(text + start);
+  if (line >= static_cast<std::size_t>(LINE_PIECE_CHARS)) return false;
+  input.pos = start + line + line_end_length(input.content.view(), start + line);
+  return true;
+}
+
 // Steps over a byte-order mark at the start of a file.
 void skip_byte_order_mark(ReminderInput& input);
 

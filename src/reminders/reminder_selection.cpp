@@ -215,6 +215,11 @@ class ReminderReader {
     const std::string_view text = input_->content.view();
     const std::size_t start = input_->pos;
     if (!plain_records_ || start >= text.size()) return false;
+    // A comment on a line that one piece takes whole, from its word on,
+    // goes as the comments that read() skips, where no word can run into the
+    // end: such a word is handled behind a comment, and left unread behind
+    // a record.
+    if (text[start] == '-') return is_blank(text.back()) && pass_short_line(*input_);
     const std::optional<PlainHead> head = plain_head(text, start);
     if (!head) return false;
     key_start_ = start;

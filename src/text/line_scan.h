@@ -42,7 +42,7 @@ inline constexpr std::size_t SHORT_LINE_REACH = LINE_PIECE_CHARS + 1;
 // line_length(first, SHORT_LINE_REACH), with the first 64 bytes looked at
 // together: most lines end there, and their end is found without a branch
 // for each 16 bytes. Precondition: SHORT_LINE_REACH bytes can be read at first.
-inline std::size_t short_line_length(const char* first) {
+[[gnu::always_inline]] inline std::size_t short_line_length(const char* first) {
 #if defined(__SSE2__)
   const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
   const auto ends = [&](std::size_t at) {

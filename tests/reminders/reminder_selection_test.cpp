@@ -463,12 +463,20 @@ TEST(SelectReminders, PlainRecordsReadAsEveryLineIsRead) {
       "M 15 0", "W 9 0 no such weekday", "2 30 0 no such day", "include nowhere"};
   const ReportDay days[] = {{SolarDate{1995, 6, 15}, 4}, {SolarDate{1995, 12, 31}, 0}, {SolarDate{1996, 2, 29}, 4}};
   const MemoryFileReader files;
+  // Comments far enough from the end that a look at their whole line can
+  // tell that one piece takes it, and two whose piece is cut.
+  const std::string comments = "- " + std::string(76, 'c') + "\n-" + std::string(77, 'c') + "\n-" +
+                               std::string(78, 'c') + "\n-\n- c\n--" + std::string(90, 'c') + "\n- " +
+                               std::string(78, 'c') + "6 15 0 due after the cut\n";
   for (const std::string& line : lines) {
-    // Among plain records, last, before numbers left out, and behind a
-    // comment before a last word that runs into the end.
+    // Among plain records, last, before numbers left out, behind a comment
+    // before a last word that runs into the end, among long comments, and
+    // before a comment that a long last word runs into the end behind.
     for (const std::string& content :
          {"14 0\nM 1 0 a\n" + line + "\nW 2 0 b\n", "14 0\nM 1 0 a\n" + line, "14 0\n" + line + "\n6 15\n2 3 end\n",
-          "14 0\n- c\n" + line + "\nDx", "14 0\n- c\n" + line + "\n-\n" + line + "\n- c\nW 1 0 z"}) {
+          "14 0\n- c\n" + line + "\nDx", "14 0\n- c\n" + line + "\n-\n" + line + "\n- c\nW 1 0 z",
+          "14 0\nM 1 0 a\n" + comments + line + "\n" + comments + "W 2 0 b\n" + comments,
+          "14 0\n" + line + "\n- c\n*" + std::string(90, '9')}) {
       for (const ReportDay& day : days)
         EXPECT_EQ(readings_differ(content, day, files), std::nullopt) << content << " on " << day.date.month << "/"
                                                                      << day.date.day;
