@@ -15,7 +15,10 @@ struct Reading {
   std::vector<std::tuple<std::size_t, std::size_t, std::size_t>> settled;  // records, settled, read_to
 };
 
-Reading read_with(const std::string& content, const ReportDay& day, const FileReader& files, bool plain_records) {
+// A reading with its records told, or with nothing listening to them, as
+// a run of today listens.
+Reading read_with(const std::string& content, const ReportDay& day, const FileReader& files, bool plain_records,
+                  bool told = true) {
   Reading reading;
   const RecordSink records = [&reading](const RecordRead& record) {
     reading.records.push_back(record);
@@ -25,7 +28,7 @@ Reading read_with(const std::string& content, const ReportDay& day, const FileRe
                               reading.settled.emplace_back(done.size(), count, read_to);
                             },
                             1};
-  ReadingOptions options{&records, true, &settled};
+  ReadingOptions options{told ? &records : nullptr, true, &settled};
   options.plain_records = plain_records;
   reading.file = read_reminder_file(content, day, files, options);
   return reading;
@@ -39,27 +42,36 @@ auto record_fields(const RecordRead& r) {
   return std::tie(r.kind, r.month, r.day, r.lead_days, r.passed, r.file, r.line);
 }
 
-}  // namespace
-
-std::optional<std::string> readings_differ(const std::string& content, const ReportDay& day, const FileReader& files) {
-  const Reading plain = read_with(content, day, files, true);
-  const Reading exact = read_with(content, day, files, false);
+// The first difference between two readings, but for the records told.
+std::optional<std::string> selections_differ(const Reading& plain, const Reading& exact) {
   const ReminderSelection& a = plain.file.selection;
   const ReminderSelection& b = exact.file.selection;
   if (a.list.entries.size() != b.list.entries.size()) return "the number of due reminders";
   for (std::size_t i = 0; i < a.list.entries.size(); ++i)
     if (entry_fields(a.list.entries[i]) != entry_fields(b.list.entries[i])) return "due reminder " + std::to_string(i);
   if (a.done != b.done) return "the one-time records";
-  if (plain.records.size() != exact.records.size()) return "the number of records told";
-  for (std::size_t i = 0; i < plain.records.size(); ++i)
-    if (record_fields(plain.records[i]) != record_fields(exact.records[i]) || plain.texts[i] != exact.texts[i])
-      return "record told " + std::to_string(i);
   if (plain.settled != exact.settled) return "the settled records told";
   if (a.includes != b.includes || a.include_paths != b.include_paths) return "the includes";
   if (a.fatal.has_value() != b.fatal.has_value() || (a.fatal && a.fatal->text != b.fatal->text))
     return "the failure";
   if (a.missing_include != b.missing_include) return "the missing include";
   if (a.unread_lines != b.unread_lines) return "the lines read as nothing";
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> readings_differ(const std::string& content, const ReportDay& day, const FileReader& files) {
+  const Reading plain = read_with(content, day, files, true);
+  const Reading exact = read_with(content, day, files, false);
+  if (std::optional<std::string> difference = selections_differ(plain, exact)) return difference;
+  if (plain.records.size() != exact.records.size()) return "the number of records told";
+  for (std::size_t i = 0; i < plain.records.size(); ++i)
+    if (record_fields(plain.records[i]) != record_fields(exact.records[i]) || plain.texts[i] != exact.texts[i])
+      return "record told " + std::to_string(i);
+  // Where no one listens to the records, the reading may pass them quicker still.
+  if (std::optional<std::string> difference = selections_differ(read_with(content, day, files, true, false), exact))
+    return *difference + ", with no records told";
   return std::nullopt;
 }
 

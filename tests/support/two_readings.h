@@ -13,7 +13,8 @@ namespace lunarcal {
 // What the first difference between the two readings of `content` (as the
 // reminder file, includes through `files`) is, if any: in the due
 // reminders, the one-time records, the records told to a sink, the lines,
-// the settled records told, the includes or the failures.
+// the settled records told, the includes or the failures; the plain reading
+// also with no one listening to its records.
 std::optional<std::string> readings_differ(const std::string& content, const ReportDay& day, const FileReader& files);
 
 }  // namespace lunarcal
