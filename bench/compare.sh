@@ -145,15 +145,16 @@ done
 echo >&2
 
 # --- the table -----------------------------------------------------------
-# figure NAME RECORDS: the median of that row.
-figure() {
-  local r name entries ms
+# row_field NAME RECORDS FIELD: the median (3) or the peak (4) of that row.
+row_field() {
+  local r fields
   for r in "${rows[@]}"; do
-    IFS='|' read -r name entries ms _ <<<"$r"
-    [ "$name" == "$1" ] && [ "$entries" == "$2" ] && { echo "$ms"; return; }
+    IFS='|' read -r -a fields <<<"$r"
+    [ "${fields[0]}" == "$1" ] && [ "${fields[1]}" == "$2" ] && { echo "${fields[$3 - 1]}"; return; }
   done
   return 0  # no such row: nothing
 }
+figure() { row_field "$1" "$2" 3; }
 ratio() { [ -n "$1" ] && [ -n "$2" ] && awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }' || echo "-"; }
 
 printf '%-34s %8s %10s %8s %9s %11s\n' "command" "records" "median ms" "peak MB" "x floor" "peer / it"
@@ -185,14 +186,7 @@ for r in "${instructions[@]}"; do
     "$(awk -v r="$refs" -v n="$n" 'BEGIN { printf "%.0f", r / n }')"
 done
 # The peaks of the pages against the size of the file they list.
-peak_of() {
-  local r name entries mb
-  for r in "${rows[@]}"; do
-    IFS='|' read -r name entries _ mb <<<"$r"
-    [ "$name" == "$1" ] && [ "$entries" == "$2" ] && { echo "$mb"; return; }
-  done
-  return 0
-}
+peak_of() { row_field "$1" "$2" 4; }
 for f in "${file_sizes[@]}"; do
   IFS='|' read -r n bytes <<<"$f"
   month=$(peak_of "lunarcal --month" "$n") year=$(peak_of "lunarcal --year" "$n")

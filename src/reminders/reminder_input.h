@@ -98,6 +98,12 @@ inline bool read_number(ReminderInput& input, std::int16_t& target) {
 // LINE_PIECE_CHARS bytes; its first `clean` bytes are known to hold no line end.
 bool read_long_line_piece(ReminderInput& input, LinePiece& piece, std::size_t clean = 0);
 
+// Steps over the `line` bytes at the reading position that end a line, and
+// its line end.
+inline void pass_line(ReminderInput& input, std::size_t line) {
+  input.pos += line + line_end_length(input.content.view(), input.pos + line);
+}
+
 // Reads a line piece. Returns false, with `piece` unchanged, at the end.
 inline bool read_line_piece(ReminderInput& input, LinePiece& piece) {
   // Most lines are shorter in bytes than a piece in characters, and are
@@ -108,7 +114,7 @@ inline bool read_line_piece(ReminderInput& input, LinePiece& piece) {
     const std::size_t line = short_line_length(text + start);
     if (line < static_cast<std::size_t>(LINE_PIECE_CHARS)) {
       piece = LinePiece{std::string_view(text + start, line), true};
-      input.pos = start + line + line_end_length(input.content.view(), start + line);
+      pass_line(input, line);
       return true;
     }
     return read_long_line_piece(input, piece, line);  // the look for the end goes on from there
@@ -120,12 +126,10 @@ inline bool read_line_piece(ReminderInput& input, LinePiece& piece) {
 // characters, and its line end, as read_line_piece() reads it; false, with
 // nothing read, for any other line.
 inline bool pass_short_line(ReminderInput& input) {
-  const char* const text = input.content.data();
-  const std::size_t start = input.pos;
-  if (input.content.size() - start < SHORT_LINE_REACH) return false;
-  const std::size_t line = short_line_length(text + start);
+  if (input.content.size() - input.pos < SHORT_LINE_REACH) return false;
+  const std::size_t line = short_line_length(input.content.data() + input.pos);
   if (line >= static_cast<std::size_t>(LINE_PIECE_CHARS)) return false;
-  input.pos = start + line + line_end_length(input.content.view(), start + line);
+  pass_line(input, line);
   return true;
 }
 
