@@ -185,6 +185,40 @@ for r in "${instructions[@]}"; do
   printf 'read and select, %s records: %s instructions, %s a record (cachegrind)\n' "$n" "$refs" \
     "$(awk -v r="$refs" -v n="$n" 'BEGIN { printf "%.0f", r / n }')"
 done
+# A line of Chinese text against an ASCII one: 100,000 dated records of other
+# months each, their messages 60 characters of one or the other, read with
+# the start of an empty file taken off.
+if command -v valgrind >/dev/null; then
+  lines() {  # lines KIND: the file of that kind of message
+    awk -v kind="$1" 'BEGIN {
+      split("春 节 中 秋 月 饼 回 家 看 望 父 母 生 日 祭 祖", han, " ")
+      print "14 0"
+      for (i = 0; i < 100000; i++) {
+        message = ""
+        if (kind == "chinese") {
+          for (c = 0; c < 60; c++) message = message han[1 + (i * 7 + c * 3) % 16]
+        } else {
+          message = sprintf("reminder %d about the things to do and the people to see", i)
+          while (length(message) < 60) message = message "."
+        }
+        month = 1 + i % 12
+        print (month == 6 ? 7 : month), 1 + i % 28, 0, message
+      }
+    }'
+  }
+  mkdir -p "$work/lines"
+  : >"$work/lines/empty"
+  lines chinese >"$work/lines/chinese"
+  lines ascii >"$work/lines/ascii"
+  touch -d '1 hour ago' "$work/lines"/*  # old enough to need no fingerprint
+  line_refs() {
+    (cd "$work/lines" && valgrind --tool=cachegrind --cache-sim=no --cachegrind-out-file=/dev/null       "$lunarcal" --text --file "$1" 1995 6 15 2>&1 >/dev/null | awk '/I *refs/ { gsub(",", "", $NF); print $NF }')
+  }
+  empty=$(line_refs empty) chinese=$(line_refs chinese) ascii=$(line_refs ascii)
+  awk -v e="$empty" -v c="$chinese" -v a="$ascii" 'BEGIN {
+    c = (c - e) / 100000; a = (a - e) / 100000
+    printf "a line of 60 Chinese characters: %.0f instructions, of 60 ASCII ones: %.0f; %.2f x (cachegrind)\n", c, a, c / a }'
+fi
 # The peaks of the pages against the size of the file they list.
 peak_of() { row_field "$1" "$2" 4; }
 for f in "${file_sizes[@]}"; do

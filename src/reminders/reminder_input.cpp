@@ -6,7 +6,7 @@
 
 namespace lunarcal {
 
-bool read_long_line_piece(ReminderInput& input, LinePiece& piece, std::size_t clean) {
+bool read_long_line_piece(ReminderInput& input, LinePiece& piece) {
   const std::string_view text = input.content;
   if (input.pos == text.size()) {
     input.at_end = true;
@@ -16,7 +16,7 @@ bool read_long_line_piece(ReminderInput& input, LinePiece& piece, std::size_t cl
   // The line end, looked for as far as a piece of the most characters could
   // reach: four bytes each.
   const std::size_t reach = std::min(text.size() - start, static_cast<std::size_t>(4 * LINE_PIECE_CHARS));
-  const LineScan scan = scan_line(text, start, reach, std::min(clean, reach));
+  const LineScan scan = scan_line(text, start, reach);
   const std::size_t line = scan.length;
   const bool line_ends = scan.line_ends;
 

@@ -95,8 +95,8 @@ inline bool read_number(ReminderInput& input, std::int16_t& target) {
 }
 
 // read_line_piece() for a piece that is not a whole line of fewer than
-// LINE_PIECE_CHARS bytes; its first `clean` bytes are known to hold no line end.
-bool read_long_line_piece(ReminderInput& input, LinePiece& piece, std::size_t clean = 0);
+// LINE_PIECE_CHARS bytes.
+bool read_long_line_piece(ReminderInput& input, LinePiece& piece);
 
 // Steps over the `line` bytes at the reading position that end a line, and
 // its line end.
@@ -117,7 +117,6 @@ inline bool read_line_piece(ReminderInput& input, LinePiece& piece) {
       pass_line(input, line);
       return true;
     }
-    return read_long_line_piece(input, piece, line);  // the look for the end goes on from there
   }
   return read_long_line_piece(input, piece);
 }

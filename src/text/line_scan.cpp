@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
@@ -24,12 +25,19 @@ int bit_count(std::uint64_t bits) {
   return static_cast<int>((bits * 0x0101010101010101ULL) >> 56);
 }
 
-// What a block of 64 bytes adds to the count of a line: its characters, or
-// -1 where some byte would be walked as a character of its own, and the
-// continuation bytes that its last leads call for in the next block.
-struct BlockCount {
+// A count of characters that the blocks of no reach can make up for: the
+// count of a line is an int.
+constexpr std::int32_t NO_COUNT = std::numeric_limits<std::int32_t>::min();
+
+// What a block of 64 bytes tells of a line: the bytes of the line in it,
+// what they add to the count of its characters (NO_COUNT where some byte
+// would be walked as a character of its own), and the continuation bytes
+// that its last leads call for in the next block. Sixteen bytes, handed
+// back in registers.
+struct BlockScan {
   std::uint64_t carry = 0;
-  int characters = -1;
+  std::int32_t characters = NO_COUNT;
+  std::uint32_t length = 0;
 };
 
 // The bits of the first `size` bytes of a block.
@@ -40,37 +48,38 @@ struct TopBits {
   std::uint64_t bit_7 = 0, bit_6 = 0, bit_5 = 0, bit_4 = 0;
 };
 
-// The count of the first `size` bytes of a block from the top bits of its
-// bytes; `carry` are the continuation bytes (10xxxxxx) that the last block
-// called for. A lead (11xxxxxx) calls for a continuation byte after it, one
-// from E0 on for a second and one from F0 on for a third. C0, C1 and the
-// bytes from F5 on lead nothing: two- and four-byte leads, which are rare,
-// make `invalid` give their bits. Inline, so that each scan counts with its
-// own processor's instructions.
+// The scan of the first `size` bytes of a block from the top bits of its
+// bytes and its CRs and LFs (`ends`); `carry` are the continuation bytes
+// (10xxxxxx) that the last block called for. A lead (11xxxxxx) calls for a
+// continuation byte after it, one from E0 on for a second and one from F0 on
+// for a third. C0, C1 and the bytes from F5 on lead nothing: two- and
+// four-byte leads, which are rare, make `invalid` give their bits. Inline,
+// so that each scan counts with its own processor's instructions.
 template <bool HARDWARE_COUNT, class Invalid>
-[[gnu::always_inline]] inline BlockCount count_block(const TopBits& top, const Invalid& invalid, std::size_t size,
-                                                     std::uint64_t carry) {
-  const std::uint64_t inside = first_bits(size);
+[[gnu::always_inline]] inline BlockScan scan_block(const TopBits& top, std::uint64_t ends, const Invalid& invalid,
+                                                   std::size_t size, std::uint64_t carry) {
+  BlockScan scan;
+  scan.length = static_cast<std::uint32_t>(std::min<std::size_t>(std::countr_zero(ends), size));
+  const std::uint64_t inside = first_bits(size) & (ends - 1) & ~ends;  // the bytes before the line end
   const std::uint64_t high = top.bit_7 & inside;
   const std::uint64_t continuation = high & ~top.bit_6, lead = high & top.bit_6;
   const std::uint64_t from_e0 = lead & top.bit_5, from_f0 = from_e0 & top.bit_4;
   const std::uint64_t wanted = lead << 1 | from_e0 << 2 | from_f0 << 3 | carry;
-  BlockCount count;
-  count.carry = lead >> 63 | from_e0 >> 62 | from_f0 >> 61;
+  scan.carry = lead >> 63 | from_e0 >> 62 | from_f0 >> 61;
   // A continuation byte stands exactly where a lead of the line calls for
   // one, and none is called for past the line.
-  if (continuation != wanted) return count;
-  if (((lead & ~from_e0) | from_f0) != 0 && (invalid() & high) != 0) return count;
+  if (continuation != wanted) return scan;
+  if (((lead & ~from_e0) | from_f0) != 0 && (invalid() & high) != 0) return scan;
   const std::uint64_t others = inside & ~continuation;
-  count.characters = HARDWARE_COUNT ? __builtin_popcountll(others) : bit_count(others);
-  return count;
+  scan.characters = HARDWARE_COUNT ? __builtin_popcountll(others) : bit_count(others);
+  return scan;
 }
 
 #if defined(__SSE2__)
 // Sixteen bytes at a time. A shift of each 16-bit lane moves a bit of each
 // byte to its top, where the byte mask finds it. Signed, the bytes from 0x80
 // on are negative, and those from F5 on lie above -12.
-BlockCount block_count_16(const unsigned char* block, std::size_t size, std::uint64_t carry) {
+BlockScan block_scan_16(const unsigned char* block, std::size_t size, std::uint64_t carry) {
   const auto bits = [block](auto flags) {
     std::uint64_t found = 0;
     for (int i = 0; i < 4; ++i) {
@@ -84,6 +93,9 @@ BlockCount block_count_16(const unsigned char* block, std::size_t size, std::uin
   top.bit_6 = bits([](__m128i b) { return _mm_slli_epi16(b, 1); });
   top.bit_5 = bits([](__m128i b) { return _mm_slli_epi16(b, 2); });
   top.bit_4 = bits([](__m128i b) { return _mm_slli_epi16(b, 3); });
+  const std::uint64_t ends = bits([](__m128i b) {
+    return _mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(b, _mm_set1_epi8('\r')));
+  });
   const auto invalid = [&] {
     return bits([](__m128i b) {
       const __m128i c0_c1 = _mm_cmpeq_epi8(_mm_and_si128(b, _mm_set1_epi8(static_cast<char>(0xFE))),
@@ -91,14 +103,15 @@ BlockCount block_count_16(const unsigned char* block, std::size_t size, std::uin
       return _mm_or_si128(c0_c1, _mm_cmpgt_epi8(b, _mm_set1_epi8(-12)));
     });
   };
-  return count_block<false>(top, invalid, size, carry);
+  return scan_block<false>(top, ends, invalid, size, carry);
 }
 #endif
 
 // The same byte by byte: where the processor has no SSE2, and as the
 // reference that the others are tested against everywhere.
-BlockCount block_count_bytewise(const unsigned char* block, std::size_t size, std::uint64_t carry) {
+BlockScan block_scan_bytewise(const unsigned char* block, std::size_t size, std::uint64_t carry) {
   TopBits top;
+  std::uint64_t ends = 0;
   for (std::size_t i = 0; i < BLOCK; ++i) {
     const unsigned char b = block[i];
     const std::uint64_t bit = std::uint64_t{1} << i;
@@ -106,6 +119,7 @@ BlockCount block_count_bytewise(const unsigned char* block, std::size_t size, st
     if (b & 0x40) top.bit_6 |= bit;
     if (b & 0x20) top.bit_5 |= bit;
     if (b & 0x10) top.bit_4 |= bit;
+    if (b == '\n' || b == '\r') ends |= bit;
   }
   const auto invalid = [block] {
     std::uint64_t found = 0;
@@ -113,7 +127,7 @@ BlockCount block_count_bytewise(const unsigned char* block, std::size_t size, st
       if (block[i] == 0xC0 || block[i] == 0xC1 || block[i] >= 0xF5) found |= std::uint64_t{1} << i;
     return found;
   };
-  return count_block<false>(top, invalid, size, carry);
+  return scan_block<false>(top, ends, invalid, size, carry);
 }
 
 #if LUNARCAL_WIDE_SCAN
@@ -135,9 +149,18 @@ BlockCount block_count_bytewise(const unsigned char* block, std::size_t size, st
   return bits_of(invalid_flags(block), invalid_flags(block + 32));
 }
 
+// The CRs and LFs of 32 bytes: each byte is compared with the one of its
+// low four bits that could be a line end, 0x80 (no byte below it) for the others.
+[[gnu::target("avx2")]] __m256i end_flags(__m256i bytes) {
+  const __m256i ends = _mm256_setr_epi8(-128, -128, -128, -128, -128, -128, -128, -128, -128, -128, '\n', -128, -128,
+                                        '\r', -128, -128, -128, -128, -128, -128, -128, -128, -128, -128, -128, -128,
+                                        '\n', -128, -128, '\r', -128, -128);
+  return _mm256_cmpeq_epi8(_mm256_shuffle_epi8(ends, bytes), bytes);
+}
+
 // The same 32 bytes at a time, where the processor has AVX2.
-[[gnu::target("avx2,popcnt")]] BlockCount block_count_32(const unsigned char* block, std::size_t size,
-                                                          std::uint64_t carry) {
+[[gnu::target("avx2,bmi,popcnt")]] BlockScan block_scan_32(const unsigned char* block, std::size_t size,
+                                                        std::uint64_t carry) {
   const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block));
   const __m256i up = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + 32));
   TopBits top;
@@ -145,74 +168,84 @@ BlockCount block_count_bytewise(const unsigned char* block, std::size_t size, st
   top.bit_6 = bits_of(_mm256_slli_epi16(low, 1), _mm256_slli_epi16(up, 1));
   top.bit_5 = bits_of(_mm256_slli_epi16(low, 2), _mm256_slli_epi16(up, 2));
   top.bit_4 = bits_of(_mm256_slli_epi16(low, 3), _mm256_slli_epi16(up, 3));
-  return count_block<true>(top, [block] { return invalid_bits_32(block); }, size, carry);
-}
-
-[[gnu::target("avx2")]] std::size_t line_length_32(const char* first, std::size_t reach) {
-  std::size_t at = 0;
-  const __m256i lf = _mm256_set1_epi8('\n'), cr = _mm256_set1_epi8('\r');
-  for (; at + 32 <= reach; at += 32) {
-    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(first + at));
-    const auto ends = static_cast<std::uint32_t>(
-        _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(bytes, lf), _mm256_cmpeq_epi8(bytes, cr))));
-    if (ends != 0) return at + static_cast<std::size_t>(__builtin_ctz(ends));
-  }
-  return at + line_length(first + at, reach - at);
+  const std::uint64_t ends = bits_of(end_flags(low), end_flags(up));
+  return scan_block<true>(top, ends, [block] { return invalid_bits_32(block); }, size, carry);
 }
 #endif
 
-// The bytes before the first CR or LF, byte by byte: the reference.
-std::size_t line_length_bytewise(const char* first, std::size_t reach) {
-  for (std::size_t at = 0; at < reach; ++at)
-    if (first[at] == '\n' || first[at] == '\r') return at;
-  return reach;
+// The scan of the last `size` bytes of a reach, less than a block, copied
+// into a block of their own so that nothing past the text is read. Apart:
+// few lines need it, and its block would weigh on the scan of every line.
+template <BlockScan (*BLOCK_SCAN)(const unsigned char*, std::size_t, std::uint64_t)>
+[[gnu::noinline]] BlockScan scan_tail(const unsigned char* rest, std::size_t size, std::uint64_t carry) {
+  unsigned char tail[BLOCK] = {};
+  std::memcpy(tail, rest, size);
+  return BLOCK_SCAN(tail, size, carry);
 }
 
-template <std::size_t (*LENGTH)(const char*, std::size_t),
-          BlockCount (*BLOCK_COUNT)(const unsigned char*, std::size_t, std::uint64_t)>
-LineScan scan_with(std::string_view text, std::size_t start, std::size_t reach, std::size_t clean) {
+// The line is found and counted in one pass, a block of 64 bytes at a time.
+template <BlockScan (*BLOCK_SCAN)(const unsigned char*, std::size_t, std::uint64_t)>
+LineScan scan_with(std::string_view text, std::size_t start, std::size_t reach) {
   const auto* const first = reinterpret_cast<const unsigned char*>(text.data() + start);
-  LineScan scan;
-  scan.length = clean + LENGTH(text.data() + start + clean, reach - clean);
-  scan.line_ends = scan.length < reach;
-  if (scan.length < static_cast<std::size_t>(PLAIN_COUNT_FROM)) {  // short lines need no count
-    scan.characters = -1;
-    return scan;
-  }
-  int characters = 0;
+  std::int64_t characters = 0;  // below 0 once a block had no plain count
   // The continuation bytes that leads near the end of the last block call for.
   std::uint64_t carry = 0;
-  for (std::size_t at = 0; at < scan.length; at += BLOCK) {
-    const std::size_t size = std::min(scan.length - at, BLOCK);
-    unsigned char tail[BLOCK];
-    const unsigned char* block = first + at;
-    if (start + at + BLOCK > text.size()) {  // never read past the text; bytes past the line are masked
-      std::memset(tail, 0, BLOCK);
-      std::memcpy(tail, block, size);
-      block = tail;
+  const auto add = [&](const BlockScan& found) {
+    characters += found.characters;
+    carry = found.carry;
+  };
+  LineScan scan;
+  // The whole blocks of the reach, read where they stand.
+  const std::size_t whole = reach / BLOCK * BLOCK;
+  std::size_t at = 0;
+  for (; at < whole; at += BLOCK) {
+    const BlockScan found = BLOCK_SCAN(first + at, BLOCK, carry);
+    add(found);
+    if (found.length < BLOCK) {
+      scan.length = at + found.length;
+      scan.line_ends = true;
+      break;
     }
-    const BlockCount count = BLOCK_COUNT(block, size, carry);
-    if (count.characters < 0) return scan;  // only a walk can tell
-    characters += count.characters;
-    carry = count.carry;
   }
-  if (carry == 0) scan.characters = characters;  // else a sequence runs on past the line
+  if (at == whole) {  // the rest of the reach
+    const BlockScan found = scan_tail<BLOCK_SCAN>(first + at, reach - at, carry);
+    add(found);
+    scan.length = at + found.length;
+    scan.line_ends = scan.length < reach;
+  }
+  // Short lines need no count, and a sequence may run on past the line.
+  if (characters >= 0 && carry == 0 && scan.length >= static_cast<std::size_t>(PLAIN_COUNT_FROM))
+    scan.characters = static_cast<int>(characters);
   return scan;
 }
 
 #if LUNARCAL_WIDE_SCAN
-// The scan 32 bytes at a time, where the processor has AVX2; a block hands
-// back its count in registers.
-[[gnu::target("avx2,popcnt")]] LineScan scan_32(std::string_view text, std::size_t start, std::size_t reach,
-                                                std::size_t clean) {
-  return scan_with<line_length_32, block_count_32>(text, start, reach, clean);
+// The scan 32 bytes at a time, where the processor has AVX2, with its blocks
+// inlined into its loop.
+[[gnu::target("avx2,bmi,popcnt"), gnu::flatten]] LineScan scan_32(std::string_view text, std::size_t start,
+                                                                   std::size_t reach) {
+  return scan_with<block_scan_32>(text, start, reach);
 }
 
 bool has_avx2() {
   __builtin_cpu_init();  // in case this runs before the constructors that read the processor's features
-  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("popcnt");
 }
+
+// Known before any reading, so that a scan asks no more than this; a scan
+// before it is known takes the narrow one, as right and slower.
+const bool WIDE_SCAN = has_avx2();
 #endif
+
+// The scan of a processor without AVX2, kept out of the reading that calls
+// it where that has AVX2.
+[[gnu::noinline]] LineScan narrow_scan(std::string_view text, std::size_t start, std::size_t reach) {
+#if defined(__SSE2__)
+  return scan_with<block_scan_16>(text, start, reach);
+#else
+  return scan_with<block_scan_bytewise>(text, start, reach);
+#endif
+}
 
 }  // namespace
 
@@ -224,32 +257,22 @@ std::vector<ScanWidth> scan_widths() {
   return widths;
 }
 
-LineScan scan_line(std::string_view text, std::size_t start, std::size_t reach, std::size_t clean) {
+LineScan scan_line(std::string_view text, std::size_t start, std::size_t reach) {
 #if LUNARCAL_WIDE_SCAN
-  static const bool wide = has_avx2();
-  if (wide) return scan_32(text, start, reach, clean);
+  if (WIDE_SCAN) return scan_32(text, start, reach);
 #endif
-#if defined(__SSE2__)
-  return scan_with<line_length, block_count_16>(text, start, reach, clean);
-#else
-  return scan_with<line_length, block_count_bytewise>(text, start, reach, clean);
-#endif
+  return narrow_scan(text, start, reach);
 }
 
-LineScan scan_line(ScanWidth width, std::string_view text, std::size_t start, std::size_t reach,
-                   std::size_t clean) {
+LineScan scan_line(ScanWidth width, std::string_view text, std::size_t start, std::size_t reach) {
   switch (width) {
-    case ScanWidth::one_byte: return scan_with<line_length_bytewise, block_count_bytewise>(text, start, reach, clean);
+    case ScanWidth::one_byte: return scan_with<block_scan_bytewise>(text, start, reach);
 #if LUNARCAL_WIDE_SCAN
-    case ScanWidth::thirty_two_bytes: return scan_32(text, start, reach, clean);
+    case ScanWidth::thirty_two_bytes: return scan_32(text, start, reach);
 #endif
     default: break;
   }
-#if defined(__SSE2__)
-  return scan_with<line_length, block_count_16>(text, start, reach, clean);
-#else
-  return scan_with<line_length, block_count_bytewise>(text, start, reach, clean);
-#endif
+  return narrow_scan(text, start, reach);
 }
 
 }  // namespace lunarcal

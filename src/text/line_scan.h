@@ -70,17 +70,16 @@ struct LineScan {
   int characters = -1;
 };
 
-// Looks at text[start, start + reach), of which the first `clean` bytes are
-// known to hold no CR or LF. Preconditions: clean <= reach, start + reach <= text.size().
-LineScan scan_line(std::string_view text, std::size_t start, std::size_t reach, std::size_t clean = 0);
+// Looks at text[start, start + reach). Precondition: start + reach <= text.size().
+LineScan scan_line(std::string_view text, std::size_t start, std::size_t reach);
 
 // The widths this processor can scan at; scan_line() takes the widest. The
 // same scan at a width of choice, for tests that check each width. One byte
 // at a time is the scan of a processor without SSE2 (sixteen bytes is then
-// the same), built everywhere as the reference; 32 bytes needs AVX2.
+// the same), built everywhere as the reference; 32 bytes needs AVX2, BMI1
+// and POPCNT.
 enum class ScanWidth { one_byte, sixteen_bytes, thirty_two_bytes };
 std::vector<ScanWidth> scan_widths();
-LineScan scan_line(ScanWidth width, std::string_view text, std::size_t start, std::size_t reach,
-                   std::size_t clean = 0);
+LineScan scan_line(ScanWidth width, std::string_view text, std::size_t start, std::size_t reach);
 
 }  // namespace lunarcal

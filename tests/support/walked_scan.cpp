@@ -32,13 +32,10 @@ std::optional<std::string> scans_differ(std::string_view text) {
     const std::size_t reach = std::min(text.size() - start, REACH);
     const LineScan expected = walked_scan(text, start, reach);
     for (const ScanWidth width : scan_widths()) {
-      for (const std::size_t clean : {std::size_t{0}, expected.length / 2, expected.length}) {
-        const LineScan scan = scan_line(width, text, start, reach, clean);
-        if (scan.length != expected.length || scan.line_ends != expected.line_ends ||
-            scan.characters != expected.characters)
-          return "the scan of width " + std::to_string(static_cast<int>(width)) + " from byte " +
-                 std::to_string(start) + " with " + std::to_string(clean) + " clean bytes";
-      }
+      const LineScan scan = scan_line(width, text, start, reach);
+      if (scan.length != expected.length || scan.line_ends != expected.line_ends ||
+          scan.characters != expected.characters)
+        return "the scan of width " + std::to_string(static_cast<int>(width)) + " from byte " + std::to_string(start);
     }
   }
   return std::nullopt;

@@ -101,15 +101,11 @@ TEST(ScanLine, EveryWidthFindsWhatTheWalkFindsOnRandomText) {
       const std::size_t start = starts[i];
       const std::size_t reach = std::min<std::size_t>(text.size() - start, 316);
       const LineScan expected = walked_scan(text, start, reach);
-      // The scan may be told how many bytes are known to hold no line end.
-      const std::size_t clean = random() % (expected.length + 1);
       for (const ScanWidth width : widths) {
-        for (const std::size_t known : {std::size_t{0}, clean}) {
-          const LineScan scan = scan_line(width, text, start, reach, known);
-          ASSERT_EQ(scan.length, expected.length) << round;
-          ASSERT_EQ(scan.line_ends, expected.line_ends) << round;
-          ASSERT_EQ(scan.characters, expected.characters) << round;
-        }
+        const LineScan scan = scan_line(width, text, start, reach);
+        ASSERT_EQ(scan.length, expected.length) << round;
+        ASSERT_EQ(scan.line_ends, expected.line_ends) << round;
+        ASSERT_EQ(scan.characters, expected.characters) << round;
       }
     }
   }
