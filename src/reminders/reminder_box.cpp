@@ -18,7 +18,11 @@ std::string_view month_label(int month) {
 }
 
 std::string box_title(int month, int day) {
-  return format_text("Today is %s %2d", std::string(month_label(month)).c_str(), day);
+  std::string title = "Today is ";
+  title += month_label(month);
+  title += ' ';
+  append_right_aligned(title, day, 2);
+  return title;
 }
 
 }  // namespace
