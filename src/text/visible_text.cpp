@@ -23,8 +23,6 @@ bool shows_as_is(unsigned char lead, std::size_t length) {
 // they would reorder or move what stands after them.
 bool moves_text(char32_t ch) { return (ch >= 0x2028 && ch <= 0x202E) || (ch >= 0x2066 && ch <= 0x2069); }
 
-constexpr bool is_continuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
-
 // The leads of the three-byte characters that show as they are (see
 // shows_as_is), one look each.
 constexpr std::array<bool, 256> SHOWING_THREE_BYTE_LEADS = [] {
