@@ -1,8 +1,10 @@
 # Helpers of the end-to-end tests on a real terminal: a tmux pane per case,
 # read back with capture-pane. Sourced after lib.sh.
 panes=0
-socket="lunarcal-test-$$-0"
-tmux_() { tmux -L "$socket" "$@"; }
+# The servers' sockets lie in the scratch directory, which goes at the end:
+# tmux leaves a socket behind when its server is killed.
+socket="$scratch_root/tmux-0"
+tmux_() { tmux -S "$socket" "$@"; }
 trap 'tmux_ kill-server 2>/dev/null; clean_up' EXIT
 
 # start_pane COMMAND [COLUMNS ROWS]: runs COMMAND in a fresh pane (80x25 unless
@@ -10,7 +12,7 @@ trap 'tmux_ kill-server 2>/dev/null; clean_up' EXIT
 start_pane() {
   tmux_ kill-server 2>/dev/null
   panes=$((panes + 1))
-  socket="lunarcal-test-$$-$panes"
+  socket="$scratch_root/tmux-$panes"
   tmux_ -f /dev/null new-session -d -x "${2:-80}" -y "${3:-25}" -c "$PWD" "TERM=xterm-256color TZ=UTC; export TERM TZ; $1; echo EXIT=\$?; sleep 60"
 }
 joined_text() { tmux_ capture-pane -p -J 2>/dev/null; }
