@@ -217,9 +217,11 @@ int run_lunarcal(const std::vector<std::string_view>& args, const ClockReading& 
     const FileBytes& content = reminder_file->input.content;
     // A reading cut short by a missing include is no ground for pruning.
     if (!question && !selection.missing_include) {
-      const std::vector<RecordSpan> expired = expired_records(selection.done);
-      expired_count = expired.size();
-      if (!copy || !copy->ready()) {
+      if (copy && copy->ready()) {
+        expired_count = copy->removed();
+      } else {
+        const std::vector<RecordSpan> expired = expired_records(selection.done);
+        expired_count = expired.size();
         content.restart_release();
         kept = kept_ranges(content, expired, [&content](std::size_t before) { content.release_behind(before); });
       }

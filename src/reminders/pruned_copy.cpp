@@ -4,14 +4,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "reminders/reminder_file_rewrite.h"
 #include "reminders/rewrite_leftovers.h"
 
 namespace lunarcal {
 namespace {
 
-// Kept bytes are gathered up to this many for one write; a longer stretch
-// is written as it stands.
+// Kept bytes are gathered this many at a time for one write, which a thread
+// of the new file's own makes while the reading goes on.
 constexpr std::size_t WRITE_BYTES = 1 << 20;
 
 }  // namespace
@@ -43,29 +45,31 @@ void PrunedCopy::fail() {
 }
 
 bool PrunedCopy::flush() {
-  if (!buffer_.empty() && !file_->write_all(buffer_)) {
+  if (!buffer_.empty() && !file_->write_behind(buffer_)) {
     fail();
     return false;
   }
   buffer_.clear();
+  buffer_.reserve(WRITE_BYTES);
   return true;
 }
 
 void PrunedCopy::keep(std::string_view content, ByteRange range) {
   if (failed_ || (!file_ && !start())) return;
-  const std::string_view bytes = content.substr(range.begin, range.end - range.begin);
-  if (buffer_.size() + bytes.size() > WRITE_BYTES && !flush()) return;
-  if (bytes.size() < WRITE_BYTES)
-    buffer_.append(bytes);
-  else if (!file_->write_all(bytes))
-    fail();
+  std::string_view bytes = content.substr(range.begin, range.end - range.begin);
+  while (!bytes.empty()) {
+    const std::size_t taken = std::min(bytes.size(), WRITE_BYTES - buffer_.size());
+    buffer_.append(bytes.substr(0, taken));
+    bytes.remove_prefix(taken);
+    if (buffer_.size() == WRITE_BYTES && !flush()) return;
+  }
 }
 
 void PrunedCopy::take(std::string_view content, const DoneItemFlags& done, std::size_t settled, std::size_t read_to) {
   if (failed_ || complete_) return;
   pass_settled(pruning_, content, done, settled, read_to, [this, content](ByteRange range) { keep(content, range); });
   // A file that failed is never made again: what went to it is lost.
-  if (failed_ || !pruning_.removing || settled != done.size() || read_to != content.size()) return;
+  if (failed_ || pruning_.removed == 0 || settled != done.size() || read_to != content.size()) return;
   // All settled: a file whose every byte goes is made empty.
   if ((file_ || start()) && flush()) complete_ = true;
 }
@@ -74,11 +78,11 @@ void pass_settled(SettledPruning& pruning, std::string_view content, const DoneI
                   std::size_t read_to, const KeptRangeSink& keep) {
   for (; pruning.next_record < settled; ++pruning.next_record) {
     const OneTimeRecord& record = done[pruning.next_record];
-    if (record.file != 0 || !record.expired || record.needed) continue;
-    pruning.removing = true;
+    if (!is_pruned(record)) continue;
+    ++pruning.removed;
     pass_expired_record(pruning.cursor, content, record.span, keep);
   }
-  if (pruning.removing) keep_up_to(pruning.cursor, content, read_to, keep);
+  if (pruning.removed != 0) keep_up_to(pruning.cursor, content, read_to, keep);
 }
 
 }  // namespace lunarcal

@@ -17,7 +17,7 @@ namespace lunarcal {
 struct SettledPruning {
   KeptRangeCursor cursor;
   std::size_t next_record = 0;  // the first one-time record not looked at yet
-  bool removing = false;        // some record goes
+  std::size_t removed = 0;      // the records that go, so far
 };
 
 // Hands on the kept ranges of `content` that what the reading settled (see
@@ -44,6 +44,8 @@ class PrunedCopy {
   // take a named one for a leftover of a killed run.
   bool ready() const { return complete_ && file_.has_value(); }
 
+  // The records that the new file leaves out.
+  std::size_t removed() const { return pruning_.removed; }
   const std::string& target() const { return target_; }
   const std::string& token() const { return token_; }  // of the rewrite that uses the file
   ReplacementFile& file() { return *file_; }

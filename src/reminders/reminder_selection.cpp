@@ -744,7 +744,7 @@ std::string include_path(const std::string& including_path, const std::string& n
 std::vector<RecordSpan> expired_records(const DoneItemFlags& done) {
   std::vector<RecordSpan> spans;
   for (const OneTimeRecord& record : done)
-    if (record.expired && !record.needed && record.file == 0) spans.push_back(record.span);
+    if (is_pruned(record)) spans.push_back(record.span);
   return spans;
 }
 

@@ -124,8 +124,11 @@ ReminderSelection select_reminders(const FileReader& files, const ReminderFileRe
 // at `including_path`: relative to that file's folder.
 std::string include_path(const std::string& including_path, const std::string& name);
 
-// Where the expired one-time records of the reminder file itself stand, in
-// reading order: what pruning removes. Those that a later record needs stay.
+// Whether pruning removes the record: an expired one of the reminder file
+// itself that no later record needs.
+constexpr bool is_pruned(const OneTimeRecord& record) { return record.expired && !record.needed && record.file == 0; }
+
+// Where the records that pruning removes stand, in reading order.
 std::vector<RecordSpan> expired_records(const DoneItemFlags& done);
 
 }  // namespace lunarcal

@@ -44,7 +44,7 @@ ReplacementFile::ReplacementFile(std::string target, std::string temp_name)
     : target_(std::move(target)), directory_(directory_of(target_)), temp_name_(std::move(temp_name)) {}
 
 ReplacementFile::~ReplacementFile() {
-  flush_.reset();  // before its file is closed
+  writer_.reset();  // before its file is closed
   if (fd_ >= 0) close(fd_);
   if (temp_name_given_) unlink(temp_name_.c_str());
 }
@@ -72,24 +72,61 @@ bool ReplacementFile::create(const struct stat& like, int like_fd) {
   return true;
 }
 
-bool ReplacementFile::write_all(std::string_view bytes) {
-  if (!lunarcal::write_all(fd_, bytes)) return fail("cannot write the new " + target_);
-  written_ += bytes.size();
-  // The disk gets to work on a large file while the rest is still being
-  // written, so that the final fsync waits for little. Only that fsync makes
-  // the file durable; a flush before it merely starts the writing early.
-  constexpr std::size_t STEP = 4 << 20;
-  if (written_ - sent_to_disk_ >= STEP) {
-    if (!flush_) {
-      try {
-        flush_ = std::make_unique<BackgroundFlush>(fd_);
-      } catch (const std::system_error&) {
-        // No thread to spare: the final fsync sends it all.
-      }
+namespace {
+
+// The disk gets to work on a large file while the rest is still being
+// written, a step at a time, so that the final fsync waits for little. Only
+// that fsync makes the file durable; a flush before it merely starts the
+// writing early.
+constexpr std::size_t STEP = 4 << 20;
+// A file to be written behind gets its thread once it reaches this many
+// bytes; a smaller one is written at once.
+constexpr std::size_t BEHIND_FROM = 512 << 10;
+
+}  // namespace
+
+bool ReplacementFile::start_writer() {
+  if (!writer_) {
+    try {
+      writer_ = std::make_unique<BackgroundWriter>(fd_);
+    } catch (const std::system_error&) {
+      // No thread to spare: this one writes, and the final fsync sends it all.
     }
-    if (flush_) flush_->request();
-    sent_to_disk_ = written_;
   }
+  return writer_ != nullptr;
+}
+
+void ReplacementFile::count_written(std::size_t bytes) {
+  written_ += bytes;
+  if (written_ - sent_to_disk_ < STEP) return;
+  if (start_writer()) writer_->flush();
+  sent_to_disk_ = written_;
+}
+
+bool ReplacementFile::write_all(std::string_view bytes) {
+  if (behind_) {  // after the bytes that wait to be written
+    std::string copy(bytes);
+    return write_behind(copy);
+  }
+  if (!lunarcal::write_all(fd_, bytes)) return fail("cannot write the new " + target_);
+  count_written(bytes.size());
+  return true;
+}
+
+bool ReplacementFile::write_behind(std::string& bytes) {
+  if (!behind_ && (written_ + bytes.size() < BEHIND_FROM || !start_writer())) {
+    const bool written = write_all(bytes);
+    bytes.clear();
+    return written;
+  }
+  behind_ = true;
+  if (const int error = writer_->error(); error != 0) {
+    errno = error;
+    return fail("cannot write the new " + target_);
+  }
+  const std::size_t size = bytes.size();
+  bytes = writer_->write(std::move(bytes));
+  count_written(size);
   return true;
 }
 
@@ -104,9 +141,9 @@ bool ReplacementFile::give_name() {
 }
 
 bool ReplacementFile::finish() {
-  if (flush_) {
-    const int error = flush_->finish();
-    flush_.reset();
+  if (writer_) {
+    const int error = writer_->finish();
+    writer_.reset();
     if (error != 0) {
       errno = error;
       return fail("cannot write the new " + target_);

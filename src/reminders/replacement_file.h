@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "io/background_flush.h"
+#include "io/background_writer.h"
 
 namespace lunarcal {
 
@@ -30,6 +30,10 @@ class ReplacementFile {
   // can be read and set.
   bool create(const struct stat& like, int like_fd);
   bool write_all(std::string_view bytes);
+  // Takes `bytes` to be written behind what came before, by a thread of the
+  // file's own where the file grows large, and leaves in `bytes` an empty
+  // buffer to fill next. A write that fails may be told only by finish().
+  bool write_behind(std::string& bytes);
   // Flushes the content to disk, gives the file its temporary name and
   // closes it.
   bool finish();
@@ -50,6 +54,8 @@ class ReplacementFile {
  private:
   bool fail(const std::string& what);
   bool give_name();
+  bool start_writer();
+  void count_written(std::size_t bytes);
 
   std::string target_;
   std::string directory_;
@@ -59,7 +65,8 @@ class ReplacementFile {
   struct stat info_ {};
   std::size_t written_ = 0;      // bytes written so far
   std::size_t sent_to_disk_ = 0;  // of those, the bytes a flush has been asked for
-  std::unique_ptr<BackgroundFlush> flush_;  // of a large file, from its first step on
+  std::unique_ptr<BackgroundWriter> writer_;  // of a large file, from its first step on
+  bool behind_ = false;  // bytes were handed to writer_ to write
   bool unnamed_ = false;
   std::string error_;
 };

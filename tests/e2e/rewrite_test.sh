@@ -144,19 +144,23 @@ if [ "$have_strace" == yes ]; then
   done
   echo "$injections faults injected"
 
-  # 3b. The flush that a large new file gets on the way fails: that failure
-  # is the file's, whatever the final fsync says, and nothing is replaced.
-  new_scratch flush-fails
-  cp -p ../old calendar
-  strace -f -o /dev/null -e trace=fdatasync -e inject=fdatasync:error=EIO:when=1 "$LUNARCAL" \
-    </dev/null >/dev/null 2>err
-  status=$?
-  check "a failed flush: status 1" 1 "$status"
-  check "a failed flush: the old content" "$old_sum" "$(sum calendar)"
-  check "a failed flush: a warning naming the file" yes \
-    "$(grep -q '^lunarcal: cannot write the new .*calendar' err && echo yes || echo "no: $(cat err)")"
-  rm -f err
-  settled "a failed flush"
+  # 3b. A write or a flush that a large new file gets on the way fails,
+  # both made by a thread of the new file's own: that failure is the file's,
+  # whatever the final fsync says, and nothing is replaced.
+  for fault in fdatasync:EIO:1 write:ENOSPC:3; do
+    IFS=: read -r call error when <<<"$fault"
+    new_scratch "$call-fails"
+    cp -p ../old calendar
+    strace -f -o /dev/null -e trace="$call" -e inject="$call:error=$error:when=$when" "$LUNARCAL" \
+      </dev/null >/dev/null 2>err
+    status=$?
+    check "a failed $call on the way: status 1" 1 "$status"
+    check "a failed $call on the way: the old content" "$old_sum" "$(sum calendar)"
+    check "a failed $call on the way: a warning naming the file" yes \
+      "$(grep -q '^lunarcal: cannot write the new .*calendar' err && echo yes || echo "no: $(cat err)")"
+    rm -f err
+    settled "a failed $call on the way"
+  done
 
   # 4. The order of the steps that make the rewrite durable: the new file is
   # on disk before it is named and exchanged, the old file and its second

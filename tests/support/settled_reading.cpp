@@ -47,7 +47,7 @@ SettledReading read_settling(const std::string& content, const ReportDay& day, c
   if (result.reading.selection.fatal || result.reading.selection.missing_include) return result;
   result.broken = belied(told, result.reading.selection.done, content.size());
   // Where nothing goes, nothing is written, and the file stays as it is.
-  result.written = pruning.removing ? written : content;
+  result.written = pruning.removed != 0 ? written : content;
   return result;
 }
 
