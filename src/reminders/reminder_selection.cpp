@@ -609,8 +609,9 @@ class ReminderReader {
 
   // Whether a line ends between `from` and `to` of the content.
   bool runs_past_line_end(std::size_t from, std::size_t to) const {
-    const std::string_view numbers = input_->content.view().substr(from, to - from);
-    return numbers.find_first_of("\r\n") != std::string_view::npos;
+    const std::string_view text = input_->content.view();
+    return std::any_of(text.begin() + static_cast<std::ptrdiff_t>(from), text.begin() + static_cast<std::ptrdiff_t>(to),
+                       is_line_end_byte);
   }
 
   // A record, one-time record or include directive starts at `pos`. When it
