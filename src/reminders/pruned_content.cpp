@@ -35,30 +35,30 @@ ByteRange removed_range(std::string_view content, const RecordSpan& span) {
 
 }  // namespace
 
-void keep_up_to(KeptRangeCursor& cursor, std::string_view content, std::size_t to, const KeptRangeSink& keep) {
-  if (to <= cursor.from) return;
+ByteRange keep_up_to(KeptRangeCursor& cursor, std::string_view content, std::size_t to) {
+  if (to <= cursor.from) return ByteRange{cursor.from, cursor.from};
   ByteRange range{cursor.from, static_cast<FileOffset>(to)};
   // Where a kept lone CR would meet the LF that begins these kept bytes, the
   // two would read as one line end and a line would go: the LF that ended
   // what was removed stays between them.
   if (cursor.removed_before && cursor.last_kept_cr && content[range.begin] == '\n' && content[range.begin - 1] == '\n')
     --range.begin;
-  keep(range);
   cursor.from = range.end;
   cursor.removed_before = false;
   cursor.last_kept_cr = content[range.end - 1] == '\r';
+  return range;
 }
 
-void pass_expired_record(KeptRangeCursor& cursor, std::string_view content, const RecordSpan& span,
-                         const KeptRangeSink& keep) {
+ByteRange pass_expired_record(KeptRangeCursor& cursor, std::string_view content, const RecordSpan& span) {
   const ByteRange removed = removed_range(content, span);
-  keep_up_to(cursor, content, removed.begin, keep);
+  const ByteRange kept = keep_up_to(cursor, content, removed.begin);
   // The removals never overlap: a record read from the cut rest of an
   // expired record's line keeps that record in the file.
   if (removed.end > cursor.from) {
     cursor.from = removed.end;
     cursor.removed_before = true;
   }
+  return kept;
 }
 
 std::vector<ByteRange> kept_ranges(std::string_view content, const std::vector<RecordSpan>& expired_records,
@@ -66,13 +66,15 @@ std::vector<ByteRange> kept_ranges(std::string_view content, const std::vector<R
   constexpr std::size_t TELL_EVERY = 4096;  // records
   std::vector<ByteRange> kept;
   kept.reserve(expired_records.size() + 1);
-  const KeptRangeSink add = [&kept](ByteRange range) { kept.push_back(range); };
+  const auto add = [&kept](ByteRange range) {
+    if (range.begin != range.end) kept.push_back(range);
+  };
   KeptRangeCursor cursor;
   for (std::size_t i = 0; i < expired_records.size(); ++i) {
-    pass_expired_record(cursor, content, expired_records[i], add);
+    add(pass_expired_record(cursor, content, expired_records[i]));
     if (passed && (i + 1) % TELL_EVERY == 0) passed(cursor.from);
   }
-  keep_up_to(cursor, content, content.size(), add);
+  add(keep_up_to(cursor, content, content.size()));
   return kept;
 }
 

@@ -38,16 +38,16 @@ struct KeptRangeCursor {
   bool removed_before = false;  // bytes right before `from` were removed
   bool last_kept_cr = false;    // the last kept byte handed on is a CR
 };
-using KeptRangeSink = std::function<void(ByteRange)>;
 
-// Hands on the kept bytes before the removal of the record at `span`, which
-// no earlier record's removal reaches past, and passes that removal.
-void pass_expired_record(KeptRangeCursor& cursor, std::string_view content, const RecordSpan& span,
-                         const KeptRangeSink& keep);
+// Passes the removal of the record at `span`, which no earlier record's
+// removal reaches past, and returns the kept bytes before it, which may be
+// none (an empty range).
+ByteRange pass_expired_record(KeptRangeCursor& cursor, std::string_view content, const RecordSpan& span);
 
-// Hands on the kept bytes before `to`, where no removal still to come begins
-// before `to`; content.size() hands on the rest.
-void keep_up_to(KeptRangeCursor& cursor, std::string_view content, std::size_t to, const KeptRangeSink& keep);
+// Returns the kept bytes before `to` not handed on yet, which may be none,
+// where no removal still to come begins before `to`; content.size() gives
+// the rest.
+ByteRange keep_up_to(KeptRangeCursor& cursor, std::string_view content, std::size_t to);
 
 // The bytes of `ranges` of `content`, one after the other.
 std::string joined_ranges(std::string_view content, const std::vector<ByteRange>& ranges);

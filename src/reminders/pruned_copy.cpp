@@ -67,7 +67,9 @@ void PrunedCopy::keep(std::string_view content, ByteRange range) {
 
 void PrunedCopy::take(std::string_view content, const DoneItemFlags& done, std::size_t settled, std::size_t read_to) {
   if (failed_ || complete_) return;
-  pass_settled(pruning_, content, done, settled, read_to, [this, content](ByteRange range) { keep(content, range); });
+  kept_.clear();
+  pass_settled(pruning_, content, done, settled, read_to, kept_);
+  for (const ByteRange& range : kept_) keep(content, range);
   // A file that failed is never made again: what went to it is lost.
   if (failed_ || pruning_.removed == 0 || settled != done.size() || read_to != content.size()) return;
   // All settled: a file whose every byte goes is made empty.
@@ -75,14 +77,17 @@ void PrunedCopy::take(std::string_view content, const DoneItemFlags& done, std::
 }
 
 void pass_settled(SettledPruning& pruning, std::string_view content, const DoneItemFlags& done, std::size_t settled,
-                  std::size_t read_to, const KeptRangeSink& keep) {
+                  std::size_t read_to, std::vector<ByteRange>& kept) {
+  const auto add = [&kept](ByteRange range) {
+    if (range.begin != range.end) kept.push_back(range);
+  };
   for (; pruning.next_record < settled; ++pruning.next_record) {
     const OneTimeRecord& record = done[pruning.next_record];
     if (!is_pruned(record)) continue;
     ++pruning.removed;
-    pass_expired_record(pruning.cursor, content, record.span, keep);
+    add(pass_expired_record(pruning.cursor, content, record.span));
   }
-  if (pruning.removed != 0) keep_up_to(pruning.cursor, content, read_to, keep);
+  if (pruning.removed != 0) add(keep_up_to(pruning.cursor, content, read_to));
 }
 
 }  // namespace lunarcal

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "reminders/pruned_content.h"
 #include "reminders/reminder_selection.h"
@@ -20,10 +21,10 @@ struct SettledPruning {
   std::size_t removed = 0;      // the records that go, so far
 };
 
-// Hands on the kept ranges of `content` that what the reading settled (see
-// SettledSink) allows; none until the first record that goes is settled.
+// Adds to `kept` the kept ranges of `content` that what the reading settled
+// (see SettledSink) allows; none until the first record that goes is settled.
 void pass_settled(SettledPruning& pruning, std::string_view content, const DoneItemFlags& done, std::size_t settled,
-                  std::size_t read_to, const KeptRangeSink& keep);
+                  std::size_t read_to, std::vector<ByteRange>& kept);
 
 class PrunedCopy {
  public:
@@ -61,6 +62,7 @@ class PrunedCopy {
   std::string token_;
   std::optional<ReplacementFile> file_;
   SettledPruning pruning_;
+  std::vector<ByteRange> kept_;  // what one call settled
   std::string buffer_;           // kept bytes gathered for one write
   bool failed_ = false;
   bool complete_ = false;

@@ -39,8 +39,9 @@ SettledReading read_settling(const std::string& content, const ReportDay& day, c
   const SettledSink sink{
       [&](const DoneItemFlags& done, std::size_t settled, std::size_t read_to) {
         told.push_back(Told{read_to, DoneItemFlags(done.begin(), done.begin() + static_cast<std::ptrdiff_t>(settled))});
-        pass_settled(pruning, content, done, settled, read_to,
-                     [&](ByteRange range) { written.append(content, range.begin, range.end - range.begin); });
+        std::vector<ByteRange> kept;
+        pass_settled(pruning, content, done, settled, read_to, kept);
+        for (const ByteRange& range : kept) written.append(content, range.begin, range.end - range.begin);
       },
       1};
   SettledReading result{read_reminder_file(content, day, files, ReadingOptions{nullptr, false, &sink}), {}, {}};
