@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "text/utf8.h"
 
 namespace lunarcal {
@@ -39,13 +43,52 @@ constexpr std::array<bool, 256> SHOWING_THREE_BYTE_LEADS = [] {
          ((byte(at + 1) << 8 | byte(at + 2)) & 0xC0C0) == 0x8080;
 }
 
+// Passes the characters that show as they are, of three bytes each, from
+// text[at] on, four at a time where sixteen bytes can be read.
+[[gnu::always_inline]] inline std::size_t past_showing_three_bytes(std::string_view text, std::size_t at) {
+#if defined(__SSE2__)
+  for (; at + 16 <= text.size(); at += 12) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+    const int continuations = _mm_movemask_epi8(
+        _mm_cmpeq_epi8(_mm_and_si128(bytes, _mm_set1_epi8(static_cast<char>(0xC0))), _mm_set1_epi8(static_cast<char>(0x80))));
+    // E1 to EF lie below -128 + 15 once E1 is taken away and the bytes are
+    // compared as signed, shifted by 128.
+    const __m128i from_e1 = _mm_xor_si128(_mm_sub_epi8(bytes, _mm_set1_epi8(static_cast<char>(0xE1))), _mm_set1_epi8(-128));
+    const __m128i excluded = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(0xE2))),
+                                          _mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(0xED))));
+    const int leads = _mm_movemask_epi8(_mm_andnot_si128(excluded, _mm_cmplt_epi8(from_e1, _mm_set1_epi8(-128 + 15))));
+    constexpr int LEAD_BITS = 0b001001001001, CONTINUATION_BITS = 0b110110110110;
+    if ((leads & LEAD_BITS) != LEAD_BITS || (continuations & CONTINUATION_BITS) != CONTINUATION_BITS) break;
+  }
+#endif
+  while (begins_showing_three_bytes(text, at)) at += 3;
+  return at;
+}
+
+// Whether the blocks of sixteen bytes of `text` from `at` on, which `at`
+// passes, are printable ASCII: taken as signed, those bytes lie above 0x1F
+// and below 0x7F, and no other does.
+[[gnu::always_inline]] inline bool printable_ascii_blocks([[maybe_unused]] std::string_view text, std::size_t& at) {
+#if defined(__SSE2__)
+  for (; at + 16 <= text.size(); at += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+    const __m128i printable =
+        _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(0x1F)), _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x7F)));
+    if (_mm_movemask_epi8(printable) != 0xFFFF) return false;
+  }
+#endif
+  return true;
+}
+
 }  // namespace
 
-// Eight bytes at a time, where a byte below 0x20 borrows into its top bit, a byte from
-// 0x80 has it, and 0x7F gains it when one is added.
+// Sixteen bytes at a time, then eight at a time, where a byte below 0x20
+// borrows into its top bit, a byte from 0x80 has it, and 0x7F gains it when
+// one is added.
 bool is_printable_ascii(std::string_view text) {
   constexpr std::uint64_t ONES = 0x0101010101010101, TOP_BITS = 0x8080808080808080;
   std::size_t at = 0;
+  if (!printable_ascii_blocks(text, at)) return false;
   for (; at + 8 <= text.size(); at += 8) {
     std::uint64_t bytes;
     std::memcpy(&bytes, text.data() + at, 8);
@@ -78,8 +121,7 @@ void append_visible_text(std::string& out, std::string_view text) {
     // The three-byte characters that show as they are, without the walk:
     // most Chinese text is runs of them.
     if (begins_showing_three_bytes(text, pos)) {
-      do pos += 3;
-      while (begins_showing_three_bytes(text, pos));
+      pos = past_showing_three_bytes(text, pos + 3);
       continue;
     }
     const std::size_t length = utf8_char_length(text, pos);

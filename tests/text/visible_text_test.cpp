@@ -59,11 +59,18 @@ TEST(VisibleText, AgreesWithTheRuleForEachCharacterOnRandomText) {
                                   "\xED", "\xED\x9F\xBF", "\xED\xA0\x80", "\xEF\xBF\xBD", "\xEF\xBF\xBF", "\xE6\x98\xA5",
                                   "\xF0\x9F\x98\x80", "\xF4\x90\x80\x80", "\xFF", std::string(1, '\0'),
                                   "\xE2\x80\xAE", "\xE2\x80\xA8", "\xE2\x81\xA9", "\xE2\x80\xA7", "\xE2\x82\xAC"};
+  // Long runs of Chinese characters, taken four at a time, broken by
+  // characters that do not show as they are and by cut ones.
+  const std::string runs[] = {"\xE6\x98\xA5", "\xE6\x98\xA5\xE6\x98\xA5\xE6\x98\xA5\xE6\x98\xA5\xE8\x8A\x82",
+                              "\xE6\x98", "\xE6", "\xEF\xBF\xBF", "\xE2\x80\xAE", "\xE2\x82\xAC", "\xED\x9F\xBF",
+                              "\xED\xA0\x80", "\xE0\xA0\x80", "\xE1\x80\x80", "\xF0\x9F\x98\x80", "a", "\x7F"};
   std::mt19937 random(20261222);
-  for (int round = 0; round < 2000; ++round) {
+  for (int round = 0; round < 4000; ++round) {
+    const bool in_runs = round % 2 == 1;
     std::string text;
     const int pieces = static_cast<int>(random() % 60);
-    for (int i = 0; i < pieces; ++i) text += alphabet[random() % std::size(alphabet)];
+    for (int i = 0; i < pieces; ++i)
+      text += in_runs ? runs[random() % std::size(runs)] : alphabet[random() % std::size(alphabet)];
     ASSERT_EQ(visible_text(text), shown_by_character(text)) << round;
   }
 }
@@ -74,9 +81,9 @@ TEST(VisibleText, AgreesWithTheRuleForEachCharacterOnRandomText) {
 namespace lunarcal {
 namespace {
 
-// The quick look at plain ASCII takes eight bytes at a time: a byte just
-// outside printable ASCII, at every place of a block and of the tail, is
-// still shown as the rule says.
+// The quick look at plain ASCII takes sixteen bytes at a time, then eight:
+// a byte just outside printable ASCII, at every place of each block and of
+// the tail, is still shown as the rule says.
 TEST(VisibleText, TheEdgesOfPrintableAsciiAtEveryPlaceOfABlock) {
   struct Edge {
     char byte;
@@ -84,10 +91,10 @@ TEST(VisibleText, TheEdgesOfPrintableAsciiAtEveryPlaceOfABlock) {
   };
   for (const Edge edge : {Edge{'\x1f', '?'}, Edge{'\x7f', '?'}, Edge{'\x80', '?'}, Edge{'\xff', '?'},
                           Edge{'\x20', ' '}, Edge{'\x7e', '~'}, Edge{'\t', ' '}, Edge{'\0', '?'}}) {
-    for (std::size_t at = 0; at < 19; ++at) {
-      std::string text(19, 'a');
+    for (std::size_t at = 0; at < 43; ++at) {
+      std::string text(43, 'a');
       text[at] = edge.byte;
-      std::string expected(19, 'a');
+      std::string expected(43, 'a');
       expected[at] = edge.shown;
       EXPECT_EQ(visible_text(text), expected) << static_cast<int>(static_cast<unsigned char>(edge.byte)) << " at " << at;
     }
