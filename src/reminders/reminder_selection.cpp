@@ -233,7 +233,17 @@ class ReminderReader {
       input_->pos = head->key_end;
       LinePiece piece;
       skip(piece);
-      dated_in_other_month(head->month, piece, head_or_piece_numbers(&*head, piece));
+      // Most such records have their numbers in their piece, hand on
+      // nothing, and are not due.
+      if (sink_ == nullptr && calendar_ && piece.body.size() >= head->numbers_end - head->key_end) {
+        kind_ = RecordKind::dated;
+        const std::optional<int> days = days_to_dated_day(*calendar_, head->month, head->day);
+        if (days && *days <= head->lead_days)
+          select_from_piece(piece, PieceNumbers{head->day, head->lead_days, head->numbers_end - head->key_end},
+                            head->month);
+      } else {
+        dated_in_other_month(head->month, piece, head_or_piece_numbers(&*head, piece));
+      }
     } else {
       take_plain_numbers(*head, NO_RECORD);
       if (head->key == '0') {

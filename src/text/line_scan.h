@@ -45,7 +45,7 @@ inline constexpr std::size_t SHORT_LINE_REACH = LINE_PIECE_CHARS + 1;
 [[gnu::always_inline]] inline std::size_t short_line_length(const char* first) {
 #if defined(__SSE2__)
   const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
-  const auto ends = [&](std::size_t at) {
+  const auto ends = [&](std::size_t at) __attribute__((always_inline)) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first + at));
     return static_cast<std::uint64_t>(static_cast<std::uint16_t>(
                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr)))))

@@ -455,7 +455,8 @@ TEST(SelectReminders, DaysAMonthLacksAndTheirLeadDays) {
 TEST(SelectReminders, PlainRecordsReadAsEveryLineIsRead) {
   const std::string x(60, 'x');
   const std::string lines[] = {
-      "6 15 0 due today", "6 14 3 passed", "7 1 20 next month", "12 31 200 " + x, "M 15 0 rent", "m 1 40 rent",
+      "6 15 0 due today", "6 14 3 passed", "7 1 20 next month", "7 1 16 due on its last lead day",
+      "7 1 15 a day short of its lead", "d7 1 16 once, on its last lead day", "1 1 1 new year", "1 1 0 new year", "12 31 200 " + x, "M 15 0 rent", "m 1 40 rent",
       "W 4 0 weekly", "w 0 6 weekly", "- a comment", "-", "Mx 15 0 key word of two letters", "6 15", "6 15 -3 sign",
       "6 15\t0 tab", "6  15   0  spaces", "6 15 0\r", "06 015 0000 zeros", "123 1 0 long month", "6 12345 0 long day",
       "6 15 0 " + std::string(71, 'y'), "6 15 0 " + std::string(72, 'y'), "6 15 0 " + std::string(80, 'y'),
