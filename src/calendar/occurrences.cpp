@@ -124,6 +124,25 @@ std::optional<int> days_to_monthly_day(const SolarDate& today, int day) {
   return std::nullopt;
 }
 
+DaysAhead days_ahead(const ReportedDayCalendar& calendar) {
+  DaysAhead ahead;
+  // Each month's days from its next 1st on, then those of the reported
+  // month still to come this month, as days_to_dated_day() counts them.
+  for (int month = 1; month <= 12; ++month) {
+    const MonthAhead& next = calendar.months_ahead[static_cast<std::size_t>(month - 1)];
+    for (int day = 1; day <= 31; ++day)
+      ahead.dated[static_cast<std::size_t>((month - 1) * 31 + day - 1)] =
+          static_cast<std::int16_t>(day <= next.length ? next.days_to_first + day - 1 : -1);
+  }
+  const SolarDate& today = calendar.date;
+  for (int day = today.day; day <= month_days(today.year, today.month); ++day)
+    ahead.dated[static_cast<std::size_t>((today.month - 1) * 31 + day - 1)] = static_cast<std::int16_t>(day - today.day);
+  for (int day = 1; day <= 31; ++day)
+    ahead.monthly[static_cast<std::size_t>(day - 1)] =
+        static_cast<std::int16_t>(days_to_monthly_day(today, day).value_or(-1));
+  return ahead;
+}
+
 std::optional<int> days_into_next_month(const ReportedDayCalendar& calendar, int month, int day) {
   const SolarDate& today = calendar.date;
   const int next_month = today.month % 12 + 1;

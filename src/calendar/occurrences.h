@@ -87,6 +87,32 @@ std::optional<int> days_to_dated_day(const ReportedDayCalendar& calendar, int mo
 // for a day outside [1, 31].
 std::optional<int> days_to_monthly_day(const SolarDate& today, int day);
 
+// days_to_dated_day() and days_to_monthly_day() of one reported day for every
+// month and day of a month, worked out once, so that a reading of many
+// records looks each up; -1 stands for none.
+struct DaysAhead {
+  std::array<std::int16_t, 12 * 31> dated{};  // by (month - 1) * 31 + day - 1
+  std::array<std::int16_t, 31> monthly{};     // by day - 1
+};
+
+DaysAhead days_ahead(const ReportedDayCalendar& calendar);
+
+// days_to_dated_day() of the reported day of `ahead`.
+inline std::optional<int> dated_days_ahead(const DaysAhead& ahead, int month, int day) {
+  if (month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
+  const int days = ahead.dated[static_cast<std::size_t>((month - 1) * 31 + day - 1)];
+  if (days < 0) return std::nullopt;
+  return days;
+}
+
+// days_to_monthly_day() of the reported day of `ahead`.
+inline std::optional<int> monthly_days_ahead(const DaysAhead& ahead, int day) {
+  if (day < 1 || day > 31) return std::nullopt;
+  const int days = ahead.monthly[static_cast<std::size_t>(day - 1)];
+  if (days < 0) return std::nullopt;
+  return days;
+}
+
 // Days from the reported day to day `day` of `month` when that month is the
 // one after the reported day's (December runs on into January); empty for any
 // other month or a day outside that month.

@@ -125,6 +125,7 @@ class ReminderReader {
     chain_.push_back(reminder_file.identity);
     if (has_day_number(day.date)) {
       calendar_ = reported_day_calendar(day.date);
+      days_ahead_ = days_ahead(*calendar_);
     }
   }
 
@@ -237,7 +238,7 @@ class ReminderReader {
       // nothing, and are not due.
       if (sink_ == nullptr && calendar_ && piece.body.size() >= head->numbers_end - head->key_end) {
         kind_ = RecordKind::dated;
-        const std::optional<int> days = days_to_dated_day(*calendar_, head->month, head->day);
+        const std::optional<int> days = dated_days_ahead(days_ahead_, head->month, head->day);
         if (days && *days <= head->lead_days)
           select_from_piece(piece, PieceNumbers{head->day, head->lead_days, head->numbers_end - head->key_end},
                             head->month);
@@ -341,7 +342,7 @@ class ReminderReader {
   // lead days of its own it takes those in force, as any record does.
   bool due_in_another_month(const PieceNumbers& numbers, int month) {
     if (!calendar_ || !numbers.day) return false;
-    const std::optional<int> days = days_to_dated_day(*calendar_, month, *numbers.day);
+    const std::optional<int> days = dated_days_ahead(days_ahead_, month, *numbers.day);
     if (!days) return false;
     if (!numbers.lead_days) mark_needed(lead_from_);
     const int lead = numbers.lead_days.value_or(lead_days_);
@@ -450,13 +451,13 @@ class ReminderReader {
       return;
     }
     if (!calendar_) return select_when_due(day_);
-    return select_within_lead(days_to_dated_day(*calendar_, month_, candidate_.day));
+    return select_within_lead(dated_days_ahead(days_ahead_, month_, candidate_.day));
   }
 
   void monthly() {
     note_record(RecordKind::monthly, 0, candidate_.day);
     if (!calendar_) return select_when_due(day_);
-    return select_within_lead(days_to_monthly_day(calendar_->date, candidate_.day));
+    return select_within_lead(monthly_days_ahead(days_ahead_, candidate_.day));
   }
 
   void weekly() {
@@ -714,6 +715,7 @@ class ReminderReader {
   const std::int16_t day_;
   const std::int16_t weekday_;
   std::optional<ReportedDayCalendar> calendar_;  // of the reported day, when it has one
+  DaysAhead days_ahead_;                         // of calendar_, where there is one
   ReminderEntry candidate_;
   std::int16_t lead_days_ = 0;
   // The one-time records whose day and lead days are in force, if those

@@ -137,6 +137,25 @@ TEST(SolarTermDay, TermsOfTheDataFile) {
   EXPECT_EQ(next_solar_term_day(solstice, 25), std::nullopt);
 }
 
+// The table made once for a reported day answers as the functions do, for
+// every month and day they are asked for, on days around month and year ends
+// and leap days.
+TEST(GregorianDistances, TheTableOfDaysAheadAnswersAsTheFunctions) {
+  for (const SolarDate date : {SolarDate{1995, 6, 15}, SolarDate{2026, 12, 31}, SolarDate{2027, 1, 1},
+                               SolarDate{2028, 2, 29}, SolarDate{2027, 2, 28}, SolarDate{2028, 1, 31},
+                               SolarDate{2100, 12, 31}, SolarDate{1900, 1, 30}}) {
+    const ReportedDayCalendar calendar = reported_day_calendar(date);
+    const DaysAhead ahead = days_ahead(calendar);
+    for (int month = -1; month <= 14; ++month)
+      for (int day = -1; day <= 33; ++day)
+        ASSERT_EQ(dated_days_ahead(ahead, month, day), days_to_dated_day(calendar, month, day))
+            << date.year << "-" << date.month << "-" << date.day << ": " << month << "/" << day;
+    for (int day = -1; day <= 33; ++day)
+      ASSERT_EQ(monthly_days_ahead(ahead, day), days_to_monthly_day(date, day))
+          << date.year << "-" << date.month << "-" << date.day << ": " << day;
+  }
+}
+
 TEST(GregorianDistances, AcrossMonthAndYearEnds) {
   const ReportedDayCalendar december_29 = reported_day_calendar({2026, 12, 29});
   EXPECT_EQ(days_into_next_month(december_29, 1, 1), 3);
