@@ -124,23 +124,37 @@ std::optional<int> days_to_monthly_day(const SolarDate& today, int day) {
   return std::nullopt;
 }
 
-DaysAhead days_ahead(const ReportedDayCalendar& calendar) {
-  DaysAhead ahead;
+DayDistances day_distances(const ReportedDayCalendar& calendar, int most_since) {
+  DayDistances distances;
+  const auto at = [](int month, int day) { return static_cast<std::size_t>((month - 1) * 31 + day - 1); };
   // Each month's days from its next 1st on, then those of the reported
   // month still to come this month, as days_to_dated_day() counts them.
   for (int month = 1; month <= 12; ++month) {
     const MonthAhead& next = calendar.months_ahead[static_cast<std::size_t>(month - 1)];
     for (int day = 1; day <= 31; ++day)
-      ahead.dated[static_cast<std::size_t>((month - 1) * 31 + day - 1)] =
-          static_cast<std::int16_t>(day <= next.length ? next.days_to_first + day - 1 : -1);
+      distances.dated_ahead[at(month, day)] = static_cast<std::int16_t>(day <= next.length ? next.days_to_first + day - 1 : -1);
   }
   const SolarDate& today = calendar.date;
   for (int day = today.day; day <= month_days(today.year, today.month); ++day)
-    ahead.dated[static_cast<std::size_t>((today.month - 1) * 31 + day - 1)] = static_cast<std::int16_t>(day - today.day);
+    distances.dated_ahead[at(today.month, day)] = static_cast<std::int16_t>(day - today.day);
   for (int day = 1; day <= 31; ++day)
-    ahead.monthly[static_cast<std::size_t>(day - 1)] =
+    distances.monthly_ahead[static_cast<std::size_t>(day - 1)] =
         static_cast<std::int16_t>(days_to_monthly_day(today, day).value_or(-1));
-  return ahead;
+  // The days just before the reported one, walked back: each is the latest
+  // of its month and day that has come, as days_since() finds it.
+  distances.recent_since.fill(-1);
+  SolarDate day = today;
+  for (int back = 0; back <= most_since && day.year >= EPOCH_YEAR; ++back) {
+    distances.recent_since[at(day.month, day.day)] = static_cast<std::int16_t>(back);
+    if (--day.day == 0) {
+      if (--day.month == 0) {
+        day.month = 12;
+        --day.year;
+      }
+      day.day = static_cast<std::int16_t>(month_days(day.year, day.month));
+    }
+  }
+  return distances;
 }
 
 std::optional<int> days_into_next_month(const ReportedDayCalendar& calendar, int month, int day) {

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
+#include <span>
 
 #include "calendar/lunar_date.h"
 #include "calendar/solar_date.h"
@@ -87,30 +89,43 @@ std::optional<int> days_to_dated_day(const ReportedDayCalendar& calendar, int mo
 // for a day outside [1, 31].
 std::optional<int> days_to_monthly_day(const SolarDate& today, int day);
 
-// days_to_dated_day() and days_to_monthly_day() of one reported day for every
-// month and day of a month, worked out once, so that a reading of many
-// records looks each up; -1 stands for none.
-struct DaysAhead {
-  std::array<std::int16_t, 12 * 31> dated{};  // by (month - 1) * 31 + day - 1
-  std::array<std::int16_t, 31> monthly{};     // by day - 1
+// days_to_dated_day(), days_to_monthly_day() and the smaller answers of
+// days_since() of one reported day for every month and day of a month,
+// worked out once, so that a reading of many records looks each up; -1
+// stands for none.
+struct DayDistances {
+  std::array<std::int16_t, 12 * 31> dated_ahead{};   // by (month - 1) * 31 + day - 1
+  std::array<std::int16_t, 31> monthly_ahead{};      // by day - 1
+  std::array<std::int16_t, 12 * 31> recent_since{};  // as dated_ahead
 };
 
-DaysAhead days_ahead(const ReportedDayCalendar& calendar);
+// The distances from the reported day of `calendar`; days_since() only
+// where it is at most `most_since`.
+DayDistances day_distances(const ReportedDayCalendar& calendar, int most_since);
 
-// days_to_dated_day() of the reported day of `ahead`.
-inline std::optional<int> dated_days_ahead(const DaysAhead& ahead, int month, int day) {
-  if (month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
-  const int days = ahead.dated[static_cast<std::size_t>((month - 1) * 31 + day - 1)];
+inline std::optional<int> looked_up_days(std::span<const std::int16_t> table, std::size_t at) {
+  const int days = table[at];
   if (days < 0) return std::nullopt;
   return days;
 }
 
-// days_to_monthly_day() of the reported day of `ahead`.
-inline std::optional<int> monthly_days_ahead(const DaysAhead& ahead, int day) {
+// days_to_dated_day() of the reported day of `distances`.
+inline std::optional<int> dated_days_ahead(const DayDistances& distances, int month, int day) {
+  if (month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
+  return looked_up_days(distances.dated_ahead, static_cast<std::size_t>((month - 1) * 31 + day - 1));
+}
+
+// days_to_monthly_day() of the reported day of `distances`.
+inline std::optional<int> monthly_days_ahead(const DayDistances& distances, int day) {
   if (day < 1 || day > 31) return std::nullopt;
-  const int days = ahead.monthly[static_cast<std::size_t>(day - 1)];
-  if (days < 0) return std::nullopt;
-  return days;
+  return looked_up_days(distances.monthly_ahead, static_cast<std::size_t>(day - 1));
+}
+
+// days_since() of the reported day of `distances`, where it is at most the
+// most it was made for.
+inline std::optional<int> recent_days_since(const DayDistances& distances, int month, int day) {
+  if (month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
+  return looked_up_days(distances.recent_since, static_cast<std::size_t>((month - 1) * 31 + day - 1));
 }
 
 // Days from the reported day to day `day` of `month` when that month is the

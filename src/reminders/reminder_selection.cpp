@@ -125,7 +125,7 @@ class ReminderReader {
     chain_.push_back(reminder_file.identity);
     if (has_day_number(day.date)) {
       calendar_ = reported_day_calendar(day.date);
-      days_ahead_ = days_ahead(*calendar_);
+      distances_ = day_distances(*calendar_, MAX_DAYS_EXPIRED);
     }
   }
 
@@ -238,7 +238,7 @@ class ReminderReader {
       // nothing, and are not due.
       if (sink_ == nullptr && calendar_ && piece.body.size() >= head->numbers_end - head->key_end) {
         kind_ = RecordKind::dated;
-        const std::optional<int> days = dated_days_ahead(days_ahead_, head->month, head->day);
+        const std::optional<int> days = dated_days_ahead(distances_, head->month, head->day);
         if (days && *days <= head->lead_days)
           select_from_piece(piece, PieceNumbers{head->day, head->lead_days, head->numbers_end - head->key_end},
                             head->month);
@@ -342,7 +342,7 @@ class ReminderReader {
   // lead days of its own it takes those in force, as any record does.
   bool due_in_another_month(const PieceNumbers& numbers, int month) {
     if (!calendar_ || !numbers.day) return false;
-    const std::optional<int> days = dated_days_ahead(days_ahead_, month, *numbers.day);
+    const std::optional<int> days = dated_days_ahead(distances_, month, *numbers.day);
     if (!days) return false;
     if (!numbers.lead_days) mark_needed(lead_from_);
     const int lead = numbers.lead_days.value_or(lead_days_);
@@ -451,13 +451,13 @@ class ReminderReader {
       return;
     }
     if (!calendar_) return select_when_due(day_);
-    return select_within_lead(dated_days_ahead(days_ahead_, month_, candidate_.day));
+    return select_within_lead(dated_days_ahead(distances_, month_, candidate_.day));
   }
 
   void monthly() {
     note_record(RecordKind::monthly, 0, candidate_.day);
     if (!calendar_) return select_when_due(day_);
-    return select_within_lead(monthly_days_ahead(days_ahead_, candidate_.day));
+    return select_within_lead(monthly_days_ahead(distances_, candidate_.day));
   }
 
   void weekly() {
@@ -582,8 +582,8 @@ class ReminderReader {
       const bool piece_cut = skip(piece);
       const PieceNumbers numbers = head_or_piece_numbers(head, piece);
       if (calendar_ && numbers.day) {
-        const std::optional<int> days = days_since(*calendar_, month, *numbers.day);
-        expired = days && *days >= 1 && *days <= MAX_DAYS_EXPIRED;
+        const std::optional<int> days = recent_days_since(distances_, month, *numbers.day);
+        expired = days && *days >= 1;
         cut = expired && piece_cut;
       }
       kind_ = RecordKind::one_time;
@@ -715,7 +715,7 @@ class ReminderReader {
   const std::int16_t day_;
   const std::int16_t weekday_;
   std::optional<ReportedDayCalendar> calendar_;  // of the reported day, when it has one
-  DaysAhead days_ahead_;                         // of calendar_, where there is one
+  DayDistances distances_;                       // of calendar_, where there is one
   ReminderEntry candidate_;
   std::int16_t lead_days_ = 0;
   // The one-time records whose day and lead days are in force, if those

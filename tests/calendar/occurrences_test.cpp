@@ -139,20 +139,26 @@ TEST(SolarTermDay, TermsOfTheDataFile) {
 
 // The table made once for a reported day answers as the functions do, for
 // every month and day they are asked for, on days around month and year ends
-// and leap days.
-TEST(GregorianDistances, TheTableOfDaysAheadAnswersAsTheFunctions) {
+// and leap days, and at the start of the day count.
+TEST(GregorianDistances, TheTableOfDistancesAnswersAsTheFunctions) {
+  constexpr int MOST_SINCE = 31;
   for (const SolarDate date : {SolarDate{1995, 6, 15}, SolarDate{2026, 12, 31}, SolarDate{2027, 1, 1},
-                               SolarDate{2028, 2, 29}, SolarDate{2027, 2, 28}, SolarDate{2028, 1, 31},
-                               SolarDate{2100, 12, 31}, SolarDate{1900, 1, 30}}) {
+                               SolarDate{2027, 1, 20}, SolarDate{2028, 2, 29}, SolarDate{2028, 3, 1},
+                               SolarDate{2027, 2, 28}, SolarDate{2029, 3, 31}, SolarDate{2028, 1, 31},
+                               SolarDate{2100, 12, 31}, SolarDate{1900, 1, 30}, SolarDate{1201, 1, 12}}) {
     const ReportedDayCalendar calendar = reported_day_calendar(date);
-    const DaysAhead ahead = days_ahead(calendar);
+    const DayDistances distances = day_distances(calendar, MOST_SINCE);
+    const std::string on = std::to_string(date.year) + "-" + std::to_string(date.month) + "-" + std::to_string(date.day);
     for (int month = -1; month <= 14; ++month)
-      for (int day = -1; day <= 33; ++day)
-        ASSERT_EQ(dated_days_ahead(ahead, month, day), days_to_dated_day(calendar, month, day))
-            << date.year << "-" << date.month << "-" << date.day << ": " << month << "/" << day;
+      for (int day = -1; day <= 33; ++day) {
+        ASSERT_EQ(dated_days_ahead(distances, month, day), days_to_dated_day(calendar, month, day))
+            << on << ": " << month << "/" << day;
+        const std::optional<int> since = days_since(calendar, month, day);
+        ASSERT_EQ(recent_days_since(distances, month, day), since && *since <= MOST_SINCE ? since : std::nullopt)
+            << on << ": " << month << "/" << day;
+      }
     for (int day = -1; day <= 33; ++day)
-      ASSERT_EQ(monthly_days_ahead(ahead, day), days_to_monthly_day(date, day))
-          << date.year << "-" << date.month << "-" << date.day << ": " << day;
+      ASSERT_EQ(monthly_days_ahead(distances, day), days_to_monthly_day(date, day)) << on << ": " << day;
   }
 }
 
