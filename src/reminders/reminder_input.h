@@ -121,6 +121,23 @@ inline bool read_line_piece(ReminderInput& input, LinePiece& piece) {
   return read_long_line_piece(input, piece);
 }
 
+// read_line_piece() where the bytes from the reading position to `plain_to`
+// are known to hold no line end: the look for the line's end begins behind
+// them.
+inline bool read_line_piece_after(ReminderInput& input, LinePiece& piece, std::size_t plain_to) {
+  const char* const text = input.content.data();
+  const std::size_t start = input.pos;
+  if (input.content.size() - plain_to >= SHORT_LINE_REACH) {
+    const std::size_t line = plain_to - start + short_line_length(text + plain_to);
+    if (line < static_cast<std::size_t>(LINE_PIECE_CHARS)) {
+      piece = LinePiece{std::string_view(text + start, line), true};
+      pass_line(input, line);
+      return true;
+    }
+  }
+  return read_long_line_piece(input, piece);
+}
+
 // Steps over the rest of a line shorter in bytes than a piece in
 // characters, and its line end, as read_line_piece() reads it; false, with
 // nothing read, for any other line.

@@ -233,7 +233,8 @@ class ReminderReader {
       candidate_.kind_or_month = head->month;
       input_->pos = head->key_end;
       LinePiece piece;
-      skip(piece);
+      read_line_piece_after(*input_, piece, head->numbers_end);
+      list_record(piece);
       // Most such records have their numbers in their piece, hand on
       // nothing, and are not due.
       if (sink_ == nullptr && calendar_ && piece.body.size() >= head->numbers_end - head->key_end) {

@@ -460,6 +460,8 @@ TEST(SelectReminders, PlainRecordsReadAsEveryLineIsRead) {
       "W 4 0 weekly", "w 0 6 weekly", "- a comment", "-", "Mx 15 0 key word of two letters", "6 15", "6 15 -3 sign",
       "6 15\t0 tab", "6  15   0  spaces", "6 15 0\r", "06 015 0000 zeros", "123 1 0 long month", "6 12345 0 long day",
       "6 15 0 " + std::string(71, 'y'), "6 15 0 " + std::string(72, 'y'), "6 15 0 " + std::string(80, 'y'),
+      "7 1 0 " + std::string(73, 'y'), "7 1 0 " + std::string(74, 'y'), "7  1    0 " + std::string(69, 'y'),
+      "7  1    0 " + std::string(70, 'y'), "7 1 0 " + std::string(72, 'y') + "\r",
       "6 15 0 秋" + x, "d6 1 0 one-time", "d6 20 0 one-time to come", "*1 1 0 urgent", "L8 15 0 lunar", "6 15 0x",
       "M 15 0", "W 9 0 no such weekday", "2 30 0 no such day", "include nowhere"};
   const ReportDay days[] = {{SolarDate{1995, 6, 15}, 4}, {SolarDate{1995, 12, 31}, 0}, {SolarDate{1996, 2, 29}, 4}};
