@@ -123,7 +123,8 @@ inline bool read_line_piece(ReminderInput& input, LinePiece& piece) {
 
 // read_line_piece() where the bytes from the reading position to `plain_to`
 // are known to hold no line end: the look for the line's end begins behind
-// them.
+// them. (Kept apart from read_line_piece(), which it could serve: the reading
+// took more instructions with one body for both.)
 inline bool read_line_piece_after(ReminderInput& input, LinePiece& piece, std::size_t plain_to) {
   const char* const text = input.content.data();
   const std::size_t start = input.pos;
