@@ -107,8 +107,10 @@ for n in "${sizes[@]}"; do
     mv calendar pruned && rm -f calendar.bak)
   runs=$((n >= 1000000 ? 5 : 10))
   row "floor: cat FILE >/dev/null" "$n" "$dir" "$runs" true "cat calendar"
+  # Under the faketime that the prune needs for its day, whose own start (a
+  # few milliseconds) is then in both.
   row "floor: write pruned bytes + fsync" "$n" "$dir/prune" "$runs" "rm -f out" \
-    "dd if=pruned of=out bs=1M conv=fsync status=none"
+    "$today dd if=pruned of=out bs=1M conv=fsync status=none"
   row "lunarcal read and select" "$n" "$dir" "$runs" true "$lunarcal --text 1995 6 15"
   # The agenda of the next 30 days, against the read run of the same file.
   row "lunarcal agenda --days 30" "$n" "$dir" "$runs" true "$lunarcal --days 30 1995 6 15"
