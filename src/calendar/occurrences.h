@@ -91,8 +91,8 @@ std::optional<int> days_to_monthly_day(const SolarDate& today, int day);
 
 // days_to_dated_day(), days_to_monthly_day() and the smaller answers of
 // days_since() of one reported day for every month and day of a month,
-// worked out once, so that a reading of many records looks each up; -1
-// stands for none.
+// worked out once, so that a reading of many records looks each up.
+inline constexpr std::int16_t NO_DISTANCE = INT16_MIN;
 struct DayDistances {
   std::array<std::int16_t, 12 * 31> dated_ahead{};   // by (month - 1) * 31 + day - 1
   std::array<std::int16_t, 31> monthly_ahead{};      // by day - 1
@@ -105,7 +105,7 @@ DayDistances day_distances(const ReportedDayCalendar& calendar, int most_since);
 
 inline std::optional<int> looked_up_days(std::span<const std::int16_t> table, std::size_t at) {
   const int days = table[at];
-  if (days < 0) return std::nullopt;
+  if (days == NO_DISTANCE) return std::nullopt;
   return days;
 }
 

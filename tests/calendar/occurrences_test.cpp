@@ -139,13 +139,16 @@ TEST(SolarTermDay, TermsOfTheDataFile) {
 
 // The table made once for a reported day answers as the functions do, for
 // every month and day they are asked for, on days around month and year ends
-// and leap days, and at the start of the day count.
+// and leap days, at the start of the day count, and on days that no month
+// has, which a reading may still be asked for.
 TEST(GregorianDistances, TheTableOfDistancesAnswersAsTheFunctions) {
   constexpr int MOST_SINCE = 31;
   for (const SolarDate date : {SolarDate{1995, 6, 15}, SolarDate{2026, 12, 31}, SolarDate{2027, 1, 1},
                                SolarDate{2027, 1, 20}, SolarDate{2028, 2, 29}, SolarDate{2028, 3, 1},
                                SolarDate{2027, 2, 28}, SolarDate{2029, 3, 31}, SolarDate{2028, 1, 31},
-                               SolarDate{2100, 12, 31}, SolarDate{1900, 1, 30}, SolarDate{1201, 1, 12}}) {
+                               SolarDate{2100, 12, 31}, SolarDate{1900, 1, 30}, SolarDate{1201, 1, 12},
+                               SolarDate{1995, 6, 0}, SolarDate{1995, 6, -5}, SolarDate{1995, 6, 31},
+                               SolarDate{1995, 12, 127}, SolarDate{2027, 2, 29}}) {
     const ReportedDayCalendar calendar = reported_day_calendar(date);
     const DayDistances distances = day_distances(calendar, MOST_SINCE);
     const std::string on = std::to_string(date.year) + "-" + std::to_string(date.month) + "-" + std::to_string(date.day);

@@ -18,7 +18,9 @@
 //   - reading plain records in fewer steps gives exactly what reading every
 //     line step by step gives;
 //   - the scan of every width finds the line ends and counts the characters
-//     that walking the characters finds, from the start of each line.
+//     that walking the characters finds, from the start of each line;
+//   - the content made safe to show, from its start and from each of the
+//     next three bytes, is what showing it a character at a time gives.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +32,8 @@
 #include "support/settled_reading.h"
 #include "support/two_readings.h"
 #include "support/walked_scan.h"
+#include "support/walked_text.h"
+#include "text/visible_text.h"
 
 namespace {
 
@@ -163,5 +167,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (const std::optional<std::string> difference =
           lunarcal::scans_differ(std::string_view(reinterpret_cast<const char*>(data) + 3, size - 3)))
     fail(("the walk differs from " + *difference).c_str());
+  const std::string_view content(reinterpret_cast<const char*>(data) + 3, size - 3);
+  for (std::size_t from = 0; from < 4 && from <= content.size(); ++from)
+    if (lunarcal::visible_text(content.substr(from)) != lunarcal::shown_by_character(content.substr(from)))
+      fail("the text made safe to show differs from the character walk");
   return 0;
 }
