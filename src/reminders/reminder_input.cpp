@@ -38,7 +38,7 @@ bool read_long_line_piece(ReminderInput& input, LinePiece& piece) {
       return true;
     }
   }
-  piece = LinePiece{text.substr(start, line), line_ends};
+  piece = LinePiece{std::string_view(text.data() + start, line), line_ends};
   if (line_ends) {
     input.pos = start + line + line_end_length(text, start + line);
   } else {  // the last line, without a line end
