@@ -146,20 +146,26 @@ if [ "$have_strace" == yes ]; then
 
   # 3b. A write or a flush that a large new file gets on the way fails,
   # both made by a thread of the new file's own: that failure is the file's,
-  # whatever the final fsync says, and nothing is replaced.
-  for fault in fdatasync:EIO:1 write:ENOSPC:3; do
-    IFS=: read -r call error when <<<"$fault"
-    new_scratch "$call-fails"
+  # whatever the final fsync says, and nothing is replaced. The flush fails
+  # by strace; the write by a limit on the size of the files the run writes
+  # (its signal ignored, so that the write says EFBIG), which no write of a
+  # sanitizer's own can meet, as it could meet a failure injected by count.
+  for way in flush write; do
+    new_scratch "$way-fails"
     cp -p ../old calendar
-    strace -f -o /dev/null -e trace="$call" -e inject="$call:error=$error:when=$when" "$LUNARCAL" \
-      </dev/null >/dev/null 2>err
+    if [ "$way" == flush ]; then
+      strace -f -o /dev/null -e trace=fdatasync -e inject=fdatasync:error=EIO:when=1 "$LUNARCAL" \
+        </dev/null >/dev/null 2>err
+    else
+      (trap '' XFSZ && ulimit -f 2048 && exec "$LUNARCAL") </dev/null >/dev/null 2>err
+    fi
     status=$?
-    check "a failed $call on the way: status 1" 1 "$status"
-    check "a failed $call on the way: the old content" "$old_sum" "$(sum calendar)"
-    check "a failed $call on the way: a warning naming the file" yes \
+    check "a failed $way on the way: status 1" 1 "$status"
+    check "a failed $way on the way: the old content" "$old_sum" "$(sum calendar)"
+    check "a failed $way on the way: a warning naming the file" yes \
       "$(grep -q '^lunarcal: cannot write the new .*calendar' err && echo yes || echo "no: $(cat err)")"
     rm -f err
-    settled "a failed $call on the way"
+    settled "a failed $way on the way"
   done
 
   # 4. The order of the steps that make the rewrite durable: the new file is
