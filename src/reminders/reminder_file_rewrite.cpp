@@ -324,7 +324,9 @@ PruneOutcome prune_with(const std::string& path, const std::string& backup_path,
     old_link.keep();
   }
   if (backup_named) unlink(swapped_out.c_str());
-  if (!sync_directory(directory_of(target)) || !sync_directory(directory_of(backup_path))) {
+  // The backup's folder is most often the file's own, which one sync serves.
+  const std::string folder = directory_of(target), backup_folder = directory_of(backup_path);
+  if (!sync_directory(folder) || (backup_folder != folder && !sync_directory(backup_folder))) {
     outcome.warnings += warning_line(reason("cannot write " + directory_of(target)));
     outcome.needs_attention = true;
   }
