@@ -134,10 +134,9 @@ DayDistances asked_distances(const ReportedDayCalendar& calendar, int most_since
   DayDistances distances;
   for (int month = 1; month <= 12; ++month)
     for (int day = 1; day <= 31; ++day) {
-      const auto at = static_cast<std::size_t>((month - 1) * 31 + day - 1);
-      distances.dated_ahead[at] = distance(days_to_dated_day(calendar, month, day));
+      distances.dated_ahead[dated_slot(month, day)] = distance(days_to_dated_day(calendar, month, day));
       const std::optional<int> since = days_since(calendar, month, day);
-      distances.recent_since[at] = distance(since && *since <= most_since ? since : std::nullopt);
+      distances.recent_since[dated_slot(month, day)] = distance(since && *since <= most_since ? since : std::nullopt);
     }
   for (int day = 1; day <= 31; ++day)
     distances.monthly_ahead[static_cast<std::size_t>(day - 1)] = distance(days_to_monthly_day(calendar.date, day));
@@ -150,17 +149,16 @@ DayDistances day_distances(const ReportedDayCalendar& calendar, int most_since) 
   const SolarDate& today = calendar.date;
   if (today.day < 1 || today.day > month_days(today.year, today.month)) return asked_distances(calendar, most_since);
   DayDistances distances;
-  const auto at = [](int month, int day) { return static_cast<std::size_t>((month - 1) * 31 + day - 1); };
   // Each month's days from its next 1st on, then those of the reported
   // month still to come this month, as days_to_dated_day() counts them.
   for (int month = 1; month <= 12; ++month) {
     const MonthAhead& next = calendar.months_ahead[static_cast<std::size_t>(month - 1)];
     for (int day = 1; day <= 31; ++day)
-      distances.dated_ahead[at(month, day)] =
+      distances.dated_ahead[dated_slot(month, day)] =
           day <= next.length ? static_cast<std::int16_t>(next.days_to_first + day - 1) : NO_DISTANCE;
   }
   for (int day = today.day; day <= month_days(today.year, today.month); ++day)
-    distances.dated_ahead[at(today.month, day)] = static_cast<std::int16_t>(day - today.day);
+    distances.dated_ahead[dated_slot(today.month, day)] = static_cast<std::int16_t>(day - today.day);
   for (int day = 1; day <= 31; ++day)
     distances.monthly_ahead[static_cast<std::size_t>(day - 1)] = distance(days_to_monthly_day(today, day));
   // The days just before the reported one, walked back: each is the latest
@@ -168,7 +166,7 @@ DayDistances day_distances(const ReportedDayCalendar& calendar, int most_since) 
   distances.recent_since.fill(NO_DISTANCE);
   SolarDate day = today;
   for (int back = 0; back <= most_since && day.year >= EPOCH_YEAR; ++back) {
-    distances.recent_since[at(day.month, day.day)] = static_cast<std::int16_t>(back);
+    distances.recent_since[dated_slot(day.month, day.day)] = static_cast<std::int16_t>(back);
     if (--day.day == 0) {
       if (--day.month == 0) {
         day.month = 12;

@@ -94,10 +94,13 @@ std::optional<int> days_to_monthly_day(const SolarDate& today, int day);
 // worked out once, so that a reading of many records looks each up.
 inline constexpr std::int16_t NO_DISTANCE = INT16_MIN;
 struct DayDistances {
-  std::array<std::int16_t, 12 * 31> dated_ahead{};   // by (month - 1) * 31 + day - 1
+  std::array<std::int16_t, 12 * 31> dated_ahead{};   // by dated_slot()
   std::array<std::int16_t, 31> monthly_ahead{};      // by day - 1
-  std::array<std::int16_t, 12 * 31> recent_since{};  // as dated_ahead
+  std::array<std::int16_t, 12 * 31> recent_since{};  // by dated_slot()
 };
+
+// The place of a month [1, 12] and day [1, 31] in the tables of DayDistances.
+constexpr std::size_t dated_slot(int month, int day) { return static_cast<std::size_t>((month - 1) * 31 + day - 1); }
 
 // The distances from the reported day of `calendar`; days_since() only
 // where it is at most `most_since`.
@@ -112,7 +115,7 @@ inline std::optional<int> looked_up_days(std::span<const std::int16_t> table, st
 // days_to_dated_day() of the reported day of `distances`.
 inline std::optional<int> dated_days_ahead(const DayDistances& distances, int month, int day) {
   if (month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
-  return looked_up_days(distances.dated_ahead, static_cast<std::size_t>((month - 1) * 31 + day - 1));
+  return looked_up_days(distances.dated_ahead, dated_slot(month, day));
 }
 
 // days_to_monthly_day() of the reported day of `distances`.
@@ -125,7 +128,7 @@ inline std::optional<int> monthly_days_ahead(const DayDistances& distances, int 
 // most it was made for.
 inline std::optional<int> recent_days_since(const DayDistances& distances, int month, int day) {
   if (month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
-  return looked_up_days(distances.recent_since, static_cast<std::size_t>((month - 1) * 31 + day - 1));
+  return looked_up_days(distances.recent_since, dated_slot(month, day));
 }
 
 // Days from the reported day to day `day` of `month` when that month is the

@@ -66,15 +66,12 @@ std::vector<ByteRange> kept_ranges(std::string_view content, const std::vector<R
   constexpr std::size_t TELL_EVERY = 4096;  // records
   std::vector<ByteRange> kept;
   kept.reserve(expired_records.size() + 1);
-  const auto add = [&kept](ByteRange range) {
-    if (range.begin != range.end) kept.push_back(range);
-  };
   KeptRangeCursor cursor;
   for (std::size_t i = 0; i < expired_records.size(); ++i) {
-    add(pass_expired_record(cursor, content, expired_records[i]));
+    add_kept_range(kept, pass_expired_record(cursor, content, expired_records[i]));
     if (passed && (i + 1) % TELL_EVERY == 0) passed(cursor.from);
   }
-  add(keep_up_to(cursor, content, content.size()));
+  add_kept_range(kept, keep_up_to(cursor, content, content.size()));
   return kept;
 }
 

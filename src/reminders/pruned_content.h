@@ -44,6 +44,11 @@ struct KeptRangeCursor {
 // none (an empty range).
 ByteRange pass_expired_record(KeptRangeCursor& cursor, std::string_view content, const RecordSpan& span);
 
+// Adds `range` to `kept` where it holds any byte.
+inline void add_kept_range(std::vector<ByteRange>& kept, ByteRange range) {
+  if (range.begin != range.end) kept.push_back(range);
+}
+
 // Returns the kept bytes before `to` not handed on yet, which may be none,
 // where no removal still to come begins before `to`; content.size() gives
 // the rest.

@@ -78,16 +78,13 @@ void PrunedCopy::take(std::string_view content, const DoneItemFlags& done, std::
 
 void pass_settled(SettledPruning& pruning, std::string_view content, const DoneItemFlags& done, std::size_t settled,
                   std::size_t read_to, std::vector<ByteRange>& kept) {
-  const auto add = [&kept](ByteRange range) {
-    if (range.begin != range.end) kept.push_back(range);
-  };
   for (; pruning.next_record < settled; ++pruning.next_record) {
     const OneTimeRecord& record = done[pruning.next_record];
     if (!is_pruned(record)) continue;
     ++pruning.removed;
-    add(pass_expired_record(pruning.cursor, content, record.span));
+    add_kept_range(kept, pass_expired_record(pruning.cursor, content, record.span));
   }
-  if (pruning.removed != 0) add(keep_up_to(pruning.cursor, content, read_to));
+  if (pruning.removed != 0) add_kept_range(kept, keep_up_to(pruning.cursor, content, read_to));
 }
 
 }  // namespace lunarcal
