@@ -5,6 +5,8 @@
 #include <cstring>
 #include <limits>
 
+#include "text/utf8.h"
+
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 #define LUNARCAL_WIDE_SCAN 1
@@ -43,35 +45,51 @@ struct BlockScan {
 // The bits of the first `size` bytes of a block.
 std::uint64_t first_bits(std::size_t size) { return size == BLOCK ? ~std::uint64_t{0} : (std::uint64_t{1} << size) - 1; }
 
-// Bits 7 to 4 of the bytes of a block, one bit a byte.
-struct TopBits {
-  std::uint64_t bit_7 = 0, bit_6 = 0, bit_5 = 0, bit_4 = 0;
+// What the bytes of a block are, one bit a byte: those with bit 7 set, those
+// with bit 6 set, the leads of three bytes (E0 to EF), and the CRs and LFs.
+struct BlockBits {
+  std::uint64_t bit_7 = 0, bit_6 = 0, three_byte_lead = 0, ends = 0;
 };
 
-// The scan of the first `size` bytes of a block from the top bits of its
-// bytes and its CRs and LFs (`ends`); `carry` are the continuation bytes
-// (10xxxxxx) that the last block called for. A lead (11xxxxxx) calls for a
-// continuation byte after it, one from E0 on for a second and one from F0 on
-// for a third. C0, C1 and the bytes from F5 on lead nothing: two- and
-// four-byte leads, which are rare, make `invalid` give their bits. Inline,
-// so that each scan counts with its own processor's instructions.
-template <bool HARDWARE_COUNT, class Invalid>
-[[gnu::always_inline]] inline BlockScan scan_block(const TopBits& top, std::uint64_t ends, const Invalid& invalid,
-                                                   std::size_t size, std::uint64_t carry) {
+// What only a block with leads of two or four bytes needs: the bytes from
+// F0 on, and those that lead nothing (C0, C1 and those from F5 on).
+struct RareBits {
+  std::uint64_t from_f0 = 0, invalid = 0;
+};
+
+// The scan of the first `size` bytes of a block; `carry` are the
+// continuation bytes (10xxxxxx) that the last block called for. A lead
+// (11xxxxxx) calls for a continuation byte after it, one from E0 on for a
+// second and one from F0 on for a third. Leads of three bytes alone, as
+// in Chinese text, need no more than `bits`; `rare` gives what the others
+// need. Inline, so that each scan counts with its own processor's
+// instructions.
+template <bool HARDWARE_BITS, class Rare>
+[[gnu::always_inline]] inline BlockScan scan_block(const BlockBits& bits, const Rare& rare, std::size_t size,
+                                                   std::uint64_t carry) {
   BlockScan scan;
-  scan.length = static_cast<std::uint32_t>(std::min<std::size_t>(std::countr_zero(ends), size));
-  const std::uint64_t inside = first_bits(size) & (ends - 1) & ~ends;  // the bytes before the line end
-  const std::uint64_t high = top.bit_7 & inside;
-  const std::uint64_t continuation = high & ~top.bit_6, lead = high & top.bit_6;
-  const std::uint64_t from_e0 = lead & top.bit_5, from_f0 = from_e0 & top.bit_4;
-  const std::uint64_t wanted = lead << 1 | from_e0 << 2 | from_f0 << 3 | carry;
-  scan.carry = lead >> 63 | from_e0 >> 62 | from_f0 >> 61;
+  // TZCNT gives 64 for no line end, where countr_zero() takes a branch.
+  const std::size_t to_end = HARDWARE_BITS ? __builtin_ia32_tzcnt_u64(bits.ends) : std::countr_zero(bits.ends);
+  scan.length = static_cast<std::uint32_t>(std::min(to_end, size));
+  const std::uint64_t inside = first_bits(size) & (bits.ends - 1) & ~bits.ends;  // the bytes before the line end
+  const std::uint64_t high = bits.bit_7 & inside;
+  const std::uint64_t continuation = high & ~bits.bit_6, lead = high & bits.bit_6;
+  std::uint64_t from_e0 = bits.three_byte_lead & inside;
   // A continuation byte stands exactly where a lead of the line calls for
   // one, and none is called for past the line.
-  if (continuation != wanted) return scan;
-  if (((lead & ~from_e0) | from_f0) != 0 && (invalid() & high) != 0) return scan;
+  if (lead == from_e0) {
+    scan.carry = from_e0 >> 63 | from_e0 >> 62;
+    if (continuation != (from_e0 << 1 | from_e0 << 2 | carry)) return scan;
+  } else {
+    const RareBits more = rare();
+    if ((more.invalid & high) != 0) return scan;
+    const std::uint64_t from_f0 = more.from_f0 & high;
+    from_e0 |= from_f0;
+    scan.carry = lead >> 63 | from_e0 >> 62 | from_f0 >> 61;
+    if (continuation != (lead << 1 | from_e0 << 2 | from_f0 << 3 | carry)) return scan;
+  }
   const std::uint64_t others = inside & ~continuation;
-  scan.characters = HARDWARE_COUNT ? __builtin_popcountll(others) : bit_count(others);
+  scan.characters = HARDWARE_BITS ? __builtin_popcountll(others) : bit_count(others);
   return scan;
 }
 
@@ -88,46 +106,46 @@ BlockScan block_scan_16(const unsigned char* block, std::size_t size, std::uint6
     }
     return found;
   };
-  TopBits top;
-  top.bit_7 = bits([](__m128i b) { return b; });
-  top.bit_6 = bits([](__m128i b) { return _mm_slli_epi16(b, 1); });
-  top.bit_5 = bits([](__m128i b) { return _mm_slli_epi16(b, 2); });
-  top.bit_4 = bits([](__m128i b) { return _mm_slli_epi16(b, 3); });
-  const std::uint64_t ends = bits([](__m128i b) {
+  BlockBits found;
+  found.bit_7 = bits([](__m128i b) { return b; });
+  found.bit_6 = bits([](__m128i b) { return _mm_slli_epi16(b, 1); });
+  found.three_byte_lead = bits([](__m128i b) {
+    return _mm_cmpeq_epi8(_mm_and_si128(b, _mm_set1_epi8(static_cast<char>(0xF0))),
+                          _mm_set1_epi8(static_cast<char>(0xE0)));
+  });
+  found.ends = bits([](__m128i b) {
     return _mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(b, _mm_set1_epi8('\r')));
   });
-  const auto invalid = [&] {
-    return bits([](__m128i b) {
+  const auto rare = [&] {
+    RareBits more;
+    more.from_f0 = bits([](__m128i b) { return _mm_cmpgt_epi8(b, _mm_set1_epi8(-17)); });
+    more.invalid = bits([](__m128i b) {
       const __m128i c0_c1 = _mm_cmpeq_epi8(_mm_and_si128(b, _mm_set1_epi8(static_cast<char>(0xFE))),
                                            _mm_set1_epi8(static_cast<char>(0xC0)));
       return _mm_or_si128(c0_c1, _mm_cmpgt_epi8(b, _mm_set1_epi8(-12)));
     });
+    return more;
   };
-  return scan_block<false>(top, ends, invalid, size, carry);
+  return scan_block<false>(found, rare, size, carry);
 }
 #endif
 
 // The same byte by byte: where the processor has no SSE2, and as the
 // reference that the others are tested against everywhere.
 BlockScan block_scan_bytewise(const unsigned char* block, std::size_t size, std::uint64_t carry) {
-  TopBits top;
-  std::uint64_t ends = 0;
+  BlockBits found;
+  RareBits more;
   for (std::size_t i = 0; i < BLOCK; ++i) {
     const unsigned char b = block[i];
     const std::uint64_t bit = std::uint64_t{1} << i;
-    if (b & 0x80) top.bit_7 |= bit;
-    if (b & 0x40) top.bit_6 |= bit;
-    if (b & 0x20) top.bit_5 |= bit;
-    if (b & 0x10) top.bit_4 |= bit;
-    if (b == '\n' || b == '\r') ends |= bit;
+    if (b & 0x80) found.bit_7 |= bit;
+    if (b & 0x40) found.bit_6 |= bit;
+    if (b >= 0xE0 && b <= 0xEF) found.three_byte_lead |= bit;
+    if (b == '\n' || b == '\r') found.ends |= bit;
+    if (b >= 0xF0) more.from_f0 |= bit;
+    if (b == 0xC0 || b == 0xC1 || b >= 0xF5) more.invalid |= bit;
   }
-  const auto invalid = [block] {
-    std::uint64_t found = 0;
-    for (std::size_t i = 0; i < BLOCK; ++i)
-      if (block[i] == 0xC0 || block[i] == 0xC1 || block[i] >= 0xF5) found |= std::uint64_t{1} << i;
-    return found;
-  };
-  return scan_block<false>(top, ends, invalid, size, carry);
+  return scan_block<false>(found, [&more] { return more; }, size, carry);
 }
 
 #if LUNARCAL_WIDE_SCAN
@@ -138,15 +156,30 @@ BlockScan block_scan_bytewise(const unsigned char* block, std::size_t size, std:
 }
 
 // The bytes of 32 that lead nothing: C0, C1 and those from F5 on.
-[[gnu::target("avx2")]] __m256i invalid_flags(const unsigned char* half) {
-  const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(half));
+[[gnu::target("avx2")]] __m256i invalid_flags(__m256i bytes) {
   const __m256i c0_c1 = _mm256_cmpeq_epi8(_mm256_and_si256(bytes, _mm256_set1_epi8(static_cast<char>(0xFE))),
                                           _mm256_set1_epi8(static_cast<char>(0xC0)));
   return _mm256_or_si256(c0_c1, _mm256_cmpgt_epi8(bytes, _mm256_set1_epi8(-12)));
 }
 
-[[gnu::target("avx2")]] std::uint64_t invalid_bits_32(const unsigned char* block) {
-  return bits_of(invalid_flags(block), invalid_flags(block + 32));
+// The leads of three bytes among 32: E0 to EF.
+[[gnu::target("avx2")]] __m256i three_byte_lead_flags(__m256i bytes) {
+  return _mm256_cmpeq_epi8(_mm256_and_si256(bytes, _mm256_set1_epi8(static_cast<char>(0xF0))),
+                           _mm256_set1_epi8(static_cast<char>(0xE0)));
+}
+
+// The bytes of 32 from F0 on, and plain ones, which are not high.
+[[gnu::target("avx2")]] __m256i from_f0_flags(__m256i bytes) { return _mm256_cmpgt_epi8(bytes, _mm256_set1_epi8(-17)); }
+
+// What a block with leads of two or four bytes needs, read again from the
+// block. Apart, so that the scan of other blocks sets up none of its constants.
+[[gnu::target("avx2"), gnu::noinline]] RareBits rare_bits_32(const unsigned char* block) {
+  const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block));
+  const __m256i up = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + 32));
+  RareBits more;
+  more.from_f0 = bits_of(from_f0_flags(low), from_f0_flags(up));
+  more.invalid = bits_of(invalid_flags(low), invalid_flags(up));
+  return more;
 }
 
 // The CRs and LFs of 32 bytes: each byte is compared with the one of its
@@ -163,13 +196,13 @@ BlockScan block_scan_bytewise(const unsigned char* block, std::size_t size, std:
                                                         std::uint64_t carry) {
   const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block));
   const __m256i up = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + 32));
-  TopBits top;
-  top.bit_7 = bits_of(low, up);
-  top.bit_6 = bits_of(_mm256_slli_epi16(low, 1), _mm256_slli_epi16(up, 1));
-  top.bit_5 = bits_of(_mm256_slli_epi16(low, 2), _mm256_slli_epi16(up, 2));
-  top.bit_4 = bits_of(_mm256_slli_epi16(low, 3), _mm256_slli_epi16(up, 3));
-  const std::uint64_t ends = bits_of(end_flags(low), end_flags(up));
-  return scan_block<true>(top, ends, [block] { return invalid_bits_32(block); }, size, carry);
+  BlockBits found;
+  found.bit_7 = bits_of(low, up);
+  found.bit_6 = bits_of(_mm256_slli_epi16(low, 1), _mm256_slli_epi16(up, 1));
+  found.three_byte_lead = bits_of(three_byte_lead_flags(low), three_byte_lead_flags(up));
+  found.ends = bits_of(end_flags(low), end_flags(up));
+  const auto rare = [block] { return rare_bits_32(block); };
+  return scan_block<true>(found, rare, size, carry);
 }
 #endif
 
@@ -219,12 +252,46 @@ LineScan scan_with(std::string_view text, std::size_t start, std::size_t reach) 
   return scan;
 }
 
+// The bytes of the first LINE_PIECE_CHARS characters of text[start, start +
+// line), walked one by one; 0 where the line holds fewer. Apart: few
+// lines are cut.
+[[gnu::noinline]] std::size_t cut_length(std::string_view text, std::size_t start, std::size_t line) {
+  std::size_t pos = start;
+  int chars = 0;
+  while (chars < LINE_PIECE_CHARS && pos < start + line) {
+    pos += utf8_char_length(text, pos);
+    ++chars;
+  }
+  return chars == LINE_PIECE_CHARS ? pos - start : 0;
+}
+
+// The line end is looked for as far as a piece of the most characters could
+// reach: four bytes each. A line of fewer bytes or plain characters than a
+// piece is taken whole; else its characters are walked. A UTF-8 sequence
+// never holds a CR or LF byte, so none runs past the line end.
+template <BlockScan (*BLOCK_SCAN)(const unsigned char*, std::size_t, std::uint64_t)>
+[[gnu::always_inline]] inline PieceEnd piece_end_with(std::string_view text, std::size_t start) {
+  const std::size_t reach = std::min(text.size() - start, static_cast<std::size_t>(4 * LINE_PIECE_CHARS));
+  const LineScan scan = scan_with<BLOCK_SCAN>(text, start, reach);
+  const bool short_line = scan.length < static_cast<std::size_t>(LINE_PIECE_CHARS) ||
+                          (scan.characters >= 0 && scan.characters < LINE_PIECE_CHARS);
+  if (!short_line) {
+    const std::size_t cut = cut_length(text, start, scan.length);
+    if (cut != 0) return PieceEnd{cut, false, true};
+  }
+  return PieceEnd{scan.length, scan.line_ends, false};
+}
+
 #if LUNARCAL_WIDE_SCAN
 // The scan 32 bytes at a time, where the processor has AVX2, with its blocks
 // inlined into its loop.
 [[gnu::target("avx2,bmi,popcnt"), gnu::flatten]] LineScan scan_32(std::string_view text, std::size_t start,
                                                                    std::size_t reach) {
   return scan_with<block_scan_32>(text, start, reach);
+}
+
+[[gnu::target("avx2,bmi,popcnt"), gnu::flatten]] PieceEnd piece_end_32(std::string_view text, std::size_t start) {
+  return piece_end_with<block_scan_32>(text, start);
 }
 
 bool has_avx2() {
@@ -247,7 +314,22 @@ const bool WIDE_SCAN = has_avx2();
 #endif
 }
 
+[[gnu::noinline]] PieceEnd narrow_piece_end(std::string_view text, std::size_t start) {
+#if defined(__SSE2__)
+  return piece_end_with<block_scan_16>(text, start);
+#else
+  return piece_end_with<block_scan_bytewise>(text, start);
+#endif
+}
+
 }  // namespace
+
+PieceEnd line_piece_end(std::string_view text, std::size_t start) {
+#if LUNARCAL_WIDE_SCAN
+  if (WIDE_SCAN) return piece_end_32(text, start);
+#endif
+  return narrow_piece_end(text, start);
+}
 
 std::vector<ScanWidth> scan_widths() {
   std::vector<ScanWidth> widths{ScanWidth::one_byte, ScanWidth::sixteen_bytes};

@@ -73,6 +73,19 @@ struct LineScan {
 // Looks at text[start, start + reach). Precondition: start + reach <= text.size().
 LineScan scan_line(std::string_view text, std::size_t start, std::size_t reach);
 
+// Where the line piece that begins at text[start] ends: at most
+// LINE_PIECE_CHARS characters up to and including the next line end (a
+// UTF-8 sequence counts as one character and is never cut; the line end
+// counts as one and is left out of `length`).
+struct PieceEnd {
+  std::size_t length = 0;  // the bytes of the piece, without its line end
+  bool line_ends = false;  // a CR or LF follows the piece
+  bool cut = false;        // the piece ends within its line, which reads on behind it
+};
+
+// Precondition: start < text.size().
+PieceEnd line_piece_end(std::string_view text, std::size_t start);
+
 // The widths this processor can scan at; scan_line() takes the widest. The
 // same scan at a width of choice, for tests that check each width. One byte
 // at a time is the scan of a processor without SSE2 (sixteen bytes is then
