@@ -94,14 +94,32 @@ inline bool read_number(ReminderInput& input, std::int16_t& target) {
   return scan.has_digits;
 }
 
-// read_line_piece() for a piece that is not a whole line of fewer than
-// LINE_PIECE_CHARS bytes.
-bool read_long_line_piece(ReminderInput& input, LinePiece& piece);
-
 // Steps over the `line` bytes at the reading position that end a line, and
 // its line end.
 inline void pass_line(ReminderInput& input, std::size_t line) {
   input.pos += line + line_end_length(input.content.view(), input.pos + line);
+}
+
+// read_line_piece() for a piece that is not a whole line of fewer than
+// LINE_PIECE_CHARS bytes.
+inline bool read_long_line_piece(ReminderInput& input, LinePiece& piece) {
+  const std::string_view text = input.content;
+  const std::size_t start = input.pos;
+  if (start == text.size()) {
+    input.at_end = true;
+    return false;
+  }
+  const PieceEnd end = line_piece_end(text, start);
+  piece = LinePiece{std::string_view(text.data() + start, end.length), end.line_ends};
+  if (end.line_ends) {
+    pass_line(input, end.length);
+  } else if (end.cut) {  // the rest of the line is read on from here
+    input.pos = start + end.length;
+  } else {  // the last line, without a line end
+    input.pos = text.size();
+    input.at_end = true;
+  }
+  return true;
 }
 
 // Reads a line piece. Returns false, with `piece` unchanged, at the end.

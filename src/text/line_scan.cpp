@@ -77,7 +77,7 @@ template <bool HARDWARE_BITS, class Rare>
   std::uint64_t from_e0 = bits.three_byte_lead & inside;
   // A continuation byte stands exactly where a lead of the line calls for
   // one, and none is called for past the line.
-  if (lead == from_e0) {
+  if (lead == from_e0) [[likely]] {
     scan.carry = from_e0 >> 63 | from_e0 >> 62;
     if (continuation != (from_e0 << 1 | from_e0 << 2 | carry)) return scan;
   } else {
@@ -240,7 +240,7 @@ LineScan scan_with(std::string_view text, std::size_t start, std::size_t reach) 
       break;
     }
   }
-  if (at == whole) {  // the rest of the reach
+  if (at == whole) [[unlikely]] {  // the rest of the reach
     const BlockScan found = scan_tail<BLOCK_SCAN>(first + at, reach - at, carry);
     add(found);
     scan.length = at + found.length;
@@ -275,7 +275,7 @@ template <BlockScan (*BLOCK_SCAN)(const unsigned char*, std::size_t, std::uint64
   const LineScan scan = scan_with<BLOCK_SCAN>(text, start, reach);
   const bool short_line = scan.length < static_cast<std::size_t>(LINE_PIECE_CHARS) ||
                           (scan.characters >= 0 && scan.characters < LINE_PIECE_CHARS);
-  if (!short_line) {
+  if (!short_line) [[unlikely]] {
     const std::size_t cut = cut_length(text, start, scan.length);
     if (cut != 0) return PieceEnd{cut, false, true};
   }

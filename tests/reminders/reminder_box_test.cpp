@@ -107,7 +107,7 @@ TEST(ReminderBox, EntriesPastAPageComeOnTheNextPages) {
 // A text too long for the box is cut with "…" inside it, by screen columns,
 // and never reaches past the box or into the next entry.
 TEST(ReminderBox, LongTextsAreCutInsideTheBox) {
-  const std::string latin = " " + std::string(72, 'w') + "\n";
+  const std::string latin = std::string(1, ' ').append(72, 'w').append("\n");
   std::string chinese = " ";
   for (int i = 0; i < 79; ++i) chinese += "\xE6\x98\xA5";  // 春
   std::string combining = " ";
