@@ -45,11 +45,13 @@ PieceNumbers numbers_in_piece(std::string_view body) {
 constexpr bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
 
 // The value of the 1 to `most` digits at p, which p passes; -1 where there
-// are none or more.
-int plain_digits(const char*& p, const char* end, int most) {
+// are none or more. Far from the end of the text, the byte behind the
+// digits that ends them is known to be there.
+template <bool NEAR_END>
+[[gnu::always_inline]] inline int plain_digits(const char*& p, const char* end, int most) {
   const char* const from = p;
   int value = 0;
-  for (; p != end; ++p) {
+  for (; !NEAR_END || p != end; ++p) {
     const unsigned digit = static_cast<unsigned char>(*p) - static_cast<unsigned>('0');
     if (digit > 9) break;
     if (p - from == most) return -1;
@@ -58,11 +60,11 @@ int plain_digits(const char*& p, const char* end, int most) {
   return p == from ? -1 : value;
 }
 
-// Passes the spaces at p; false where there is none.
-bool plain_spaces(const char*& p, const char* end) {
-  if (p == end || *p != ' ') return false;
+// Passes the spaces at p, as far as `stop`; false where there is none.
+bool plain_spaces(const char*& p, const char* stop) {
+  if (p >= stop || *p != ' ') return false;
   do ++p;
-  while (p != end && *p == ' ');
+  while (p < stop && *p == ' ');
   return true;
 }
 
@@ -79,11 +81,14 @@ struct PlainHead {
   std::size_t numbers_end = 0;  // where the lead days end
 };
 
-std::optional<PlainHead> plain_head(std::string_view text, std::size_t start) {
+// The head of the record at p, read up to `end`, the end of the text; or,
+// far from it, with the spaces looked at as far as `stop`, which leaves
+// room behind it for the digits and the byte that ends them. A head that
+// does not fit is none: the reading word by word takes it, as rightly.
+template <bool NEAR_END>
+[[gnu::always_inline]] inline std::optional<PlainHead> plain_head_to(const char* begin, const char* p,
+                                                                     const char* stop, const char* end) {
   PlainHead head;
-  const char* const begin = text.data();
-  const char* const end = begin + text.size();
-  const char* p = begin + start;
   const char key = *p;
   if (key == 'M' || key == 'm' || key == 'W' || key == 'w') {
     head.key = key == 'M' || key == 'm' ? 'M' : 'W';
@@ -91,22 +96,32 @@ std::optional<PlainHead> plain_head(std::string_view text, std::size_t start) {
   } else if (is_digit(key) || key == 'd') {  // the month, behind the d of a one-time record
     head.key = key == 'd' ? 'd' : '0';
     if (key == 'd') ++p;
-    head.month = static_cast<std::int16_t>(plain_digits(p, end, 2));
+    head.month = static_cast<std::int16_t>(plain_digits<NEAR_END>(p, end, 2));
     if (head.month < 0) return std::nullopt;
   } else {
     return std::nullopt;
   }
   head.key_end = static_cast<std::size_t>(p - begin);
-  if (!plain_spaces(p, end)) return std::nullopt;
-  const int day = plain_digits(p, end, 4);
-  if (day < 0 || !plain_spaces(p, end)) return std::nullopt;
-  const int lead_days = plain_digits(p, end, 4);
+  if (!plain_spaces(p, stop)) return std::nullopt;
+  const int day = plain_digits<NEAR_END>(p, end, 4);
+  if (day < 0 || !plain_spaces(p, stop)) return std::nullopt;
+  const int lead_days = plain_digits<NEAR_END>(p, end, 4);
   // Digits that ran to the end would have looked past the last character.
-  if (lead_days < 0 || p == end) return std::nullopt;
+  if (lead_days < 0 || (NEAR_END && p == end)) return std::nullopt;
   head.day = static_cast<std::int16_t>(day);
   head.lead_days = static_cast<std::int16_t>(lead_days);
   head.numbers_end = static_cast<std::size_t>(p - begin);
   return head;
+}
+
+std::optional<PlainHead> plain_head(std::string_view text, std::size_t start) {
+  // Far from the end, the spaces stop 48 bytes on: the key word, the
+  // digits and the bytes that end them reach at most 10 bytes behind.
+  constexpr std::size_t SPACES_WITHIN = 48, WITHIN = 64;
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  if (text.size() - start >= WITHIN) return plain_head_to<false>(begin, begin + start, begin + start + SPACES_WITHIN, end);
+  return plain_head_to<true>(begin, begin + start, end, end);
 }
 
 // The reading of one run: the current input, the candidate entry and the

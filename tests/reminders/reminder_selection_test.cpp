@@ -463,7 +463,11 @@ TEST(SelectReminders, PlainRecordsReadAsEveryLineIsRead) {
       "7 1 0 " + std::string(73, 'y'), "7 1 0 " + std::string(74, 'y'), "7  1    0 " + std::string(69, 'y'),
       "7  1    0 " + std::string(70, 'y'), "7 1 0 " + std::string(72, 'y') + "\r",
       "6 15 0 秋" + x, "d6 1 0 one-time", "d6 20 0 one-time to come", "*1 1 0 urgent", "L8 15 0 lunar", "6 15 0x",
-      "M 15 0", "W 9 0 no such weekday", "2 30 0 no such day", "include nowhere"};
+      "M 15 0", "W 9 0 no such weekday", "2 30 0 no such day", "include nowhere",
+      // Gaps as wide as the look at a head reaches, and wider.
+      "7" + std::string(46, ' ') + "1 0 gap", "7" + std::string(47, ' ') + "1 0 gap",
+      "7 1" + std::string(44, ' ') + "0 gap", "7 1" + std::string(45, ' ') + "0 gap",
+      "d6" + std::string(46, ' ') + "1 0 gap", "M 1" + std::string(80, ' ') + "0 gap"};
   const ReportDay days[] = {{SolarDate{1995, 6, 15}, 4}, {SolarDate{1995, 12, 31}, 0}, {SolarDate{1996, 2, 29}, 4}};
   const MemoryFileReader files;
   // Comments far enough from the end that a look at their whole line can
