@@ -290,8 +290,34 @@ template <BlockScan (*BLOCK_SCAN)(const unsigned char*, std::size_t, std::uint64
   return scan_with<block_scan_32>(text, start, reach);
 }
 
-[[gnu::target("avx2,bmi,popcnt"), gnu::flatten]] PieceEnd piece_end_32(std::string_view text, std::size_t start) {
+[[gnu::target("avx2,bmi,popcnt"), gnu::flatten, gnu::noinline]] PieceEnd any_piece_end_32(std::string_view text,
+                                                                                      std::size_t start) {
   return piece_end_with<block_scan_32>(text, start);
+}
+
+// Most long lines end within four blocks of the reach, with fewer plain
+// characters than a piece holds: they are found by a loop of whole blocks
+// that hands every other line to the full scan.
+constexpr std::size_t PLAIN_LONG_BLOCKS = 4;
+static_assert(PLAIN_LONG_BLOCKS * BLOCK <= 4 * LINE_PIECE_CHARS);
+
+[[gnu::target("avx2,bmi,popcnt"), gnu::flatten]] PieceEnd piece_end_32(std::string_view text, std::size_t start) {
+  if (text.size() - start >= PLAIN_LONG_BLOCKS * BLOCK) [[likely]] {
+    const auto* const first = reinterpret_cast<const unsigned char*>(text.data() + start);
+    std::int64_t characters = 0;
+    std::uint64_t carry = 0;
+    for (std::size_t at = 0; at < PLAIN_LONG_BLOCKS * BLOCK; at += BLOCK) {
+      const BlockScan found = block_scan_32(first + at, BLOCK, carry);
+      characters += found.characters;
+      carry = found.carry;
+      if (found.length < BLOCK) {
+        // No sequence runs on past a line end that a block holds.
+        if (characters >= 0 && characters < LINE_PIECE_CHARS) return PieceEnd{at + found.length, true, false};
+        break;
+      }
+    }
+  }
+  return any_piece_end_32(text, start);
 }
 
 bool has_avx2() {

@@ -57,6 +57,12 @@ TEST(ReadNumber, AMissingNumberKeepsItsTargetAndConsumesTheSign) {
   }
 }
 
+std::string times(int count, std::string_view text) {
+  std::string all;
+  for (int i = 0; i < count; ++i) all += text;
+  return all;
+}
+
 TEST(ReadLinePiece, UpToTheNewlineOrSeventyNineCharacters) {
   struct Case {
     std::string text;
@@ -70,13 +76,26 @@ TEST(ReadLinePiece, UpToTheNewlineOrSeventyNineCharacters) {
       {std::string(78, 'a') + "\nx", std::string(78, 'a') + "\n", 79},
       {std::string(79, 'a') + "\n", std::string(79, 'a'), 79},  // the newline stays unread
       {std::string(80, 'a'), std::string(79, 'a'), 79},
+      {times(78, "日") + "\n", times(78, "日") + "\n", 78 * 3 + 1},
+      {times(79, "日") + "\n", times(79, "日"), 79 * 3},
+      {"a" + times(78, "日") + "\n", "a" + times(78, "日"), 1 + 78 * 3},
+      // Lines of few characters that end near the edges of 64-byte blocks.
+      {times(15, "😀") + "\n", times(15, "😀") + "\n", 15 * 4 + 1},
+      {times(16, "😀") + "\n", times(16, "😀") + "\n", 16 * 4 + 1},
+      {times(63, "😀") + "\n", times(63, "😀") + "\n", 63 * 4 + 1},
+      {times(64, "😀") + "\n", times(64, "😀") + "\n", 64 * 4 + 1},
+      {times(62, "😀") + "日\n", times(62, "😀") + "日\n", 62 * 4 + 3 + 1},
   };
-  for (const Case& c : cases) {
-    ReminderInput input{c.text};
-    LinePiece piece;
-    ASSERT_TRUE(read_line_piece(input, piece));
-    EXPECT_EQ(piece.text(), c.piece);
-    EXPECT_EQ(input.pos, c.pos);
+  // Each line also before a long one, so that the look for its end has
+  // room to read ahead.
+  for (const std::string& after : {std::string(), std::string(300, 'z')}) {
+    for (const Case& c : cases) {
+      ReminderInput input{c.text + after};
+      LinePiece piece;
+      ASSERT_TRUE(read_line_piece(input, piece));
+      EXPECT_EQ(piece.text(), c.piece) << c.text.size() << " " << after.size();
+      EXPECT_EQ(input.pos, c.pos) << c.text.size() << " " << after.size();
+    }
   }
 }
 
