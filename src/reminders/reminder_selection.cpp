@@ -47,22 +47,27 @@ constexpr bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
 // The value of the 1 to `most` digits at p, which p passes; -1 where there
 // are none or more. Far from the end of the text, the byte behind the
 // digits that ends them is known to be there.
-template <bool NEAR_END>
-[[gnu::always_inline]] inline int plain_digits(const char*& p, const char* end, int most) {
-  const char* const from = p;
+template <bool NEAR_END, int MOST>
+[[gnu::always_inline]] inline int plain_digits(const char*& p, const char* end) {
   int value = 0;
-  for (; !NEAR_END || p != end; ++p) {
-    const unsigned digit = static_cast<unsigned char>(*p) - static_cast<unsigned>('0');
-    if (digit > 9) break;
-    if (p - from == most) return -1;
+#pragma GCC unroll 5
+  for (int count = 0; count <= MOST; ++count) {
+    const unsigned digit = NEAR_END && p + count == end ? 10 : static_cast<unsigned char>(p[count]) - static_cast<unsigned>('0');
+    if (digit > 9) {
+      p += count;
+      return count == 0 ? -1 : value;
+    }
+    if (count == MOST) return -1;
     value = value * 10 + static_cast<int>(digit);
   }
-  return p == from ? -1 : value;
+  return -1;
 }
 
-// Passes the spaces at p, as far as `stop`; false where there is none.
-bool plain_spaces(const char*& p, const char* stop) {
-  if (p >= stop || *p != ' ') return false;
+// Passes the spaces at p, as far as `stop`; false where there is none. Far
+// from the end, the byte at p is known to be there.
+template <bool NEAR_END>
+[[gnu::always_inline]] inline bool plain_spaces(const char*& p, const char* stop) {
+  if ((NEAR_END && p >= stop) || *p != ' ') return false;
   do ++p;
   while (p < stop && *p == ' ');
   return true;
@@ -96,16 +101,16 @@ template <bool NEAR_END>
   } else if (is_digit(key) || key == 'd') {  // the month, behind the d of a one-time record
     head.key = key == 'd' ? 'd' : '0';
     if (key == 'd') ++p;
-    head.month = static_cast<std::int16_t>(plain_digits<NEAR_END>(p, end, 2));
+    head.month = static_cast<std::int16_t>(plain_digits<NEAR_END, 2>(p, end));
     if (head.month < 0) return std::nullopt;
   } else {
     return std::nullopt;
   }
   head.key_end = static_cast<std::size_t>(p - begin);
-  if (!plain_spaces(p, stop)) return std::nullopt;
-  const int day = plain_digits<NEAR_END>(p, end, 4);
-  if (day < 0 || !plain_spaces(p, stop)) return std::nullopt;
-  const int lead_days = plain_digits<NEAR_END>(p, end, 4);
+  if (!plain_spaces<NEAR_END>(p, stop)) return std::nullopt;
+  const int day = plain_digits<NEAR_END, 4>(p, end);
+  if (day < 0 || !plain_spaces<NEAR_END>(p, stop)) return std::nullopt;
+  const int lead_days = plain_digits<NEAR_END, 4>(p, end);
   // Digits that ran to the end would have looked past the last character.
   if (lead_days < 0 || (NEAR_END && p == end)) return std::nullopt;
   head.day = static_cast<std::int16_t>(day);
