@@ -1,7 +1,9 @@
 #include "driver/ical_export.h"
 
+#include <array>
 #include <charconv>
-#include <unordered_map>
+#include <cstring>
+#include <vector>
 
 #include "calendar/lunar_date.h"
 #include "calendar/day_summary.h"
@@ -25,6 +27,7 @@ constexpr std::string_view WEEKDAY_CODES[] = {"SU", "MO", "TU", "WE", "TH", "FR"
 constexpr std::uint64_t FNV_START = 0xcbf29ce484222325ULL;
 
 void hash_text(std::uint64_t& hash, std::string_view text) {
+#pragma GCC unroll 8
   for (const char ch : text) {
     hash ^= static_cast<unsigned char>(ch);
     hash *= 0x100000001b3ULL;
@@ -37,11 +40,31 @@ void hash_number(std::uint64_t& hash, int value) {
   hash_text(hash, std::string_view(digits, static_cast<std::size_t>(end - digits)));
 }
 
-void append_date_value(std::string& out, const SolarDate& date) {
-  append_zero_padded(out, date.year, 4);
-  append_zero_padded(out, date.month, 2);
-  append_zero_padded(out, date.day, 2);
+// A date as YYYYMMDD, or as YYYY-MM-DD where `dashes`, added in one piece:
+// an export writes several for every event.
+void append_date_digits(std::string& out, const SolarDate& date, bool dashes) {
+  if (date.year < 0 || date.year > 9999) {  // as "%04d" puts it, on days that no export reaches
+    append_zero_padded(out, date.year, 4);
+    if (dashes) out += '-';
+    append_zero_padded(out, date.month, 2);
+    if (dashes) out += '-';
+    append_zero_padded(out, date.day, 2);
+    return;
+  }
+  char digits[10];
+  char* at = digits;
+  put_two_digits(at, date.year / 100);
+  put_two_digits(at + 2, date.year % 100);
+  at += 4;
+  if (dashes) *at++ = '-';
+  put_two_digits(at, date.month);
+  at += 2;
+  if (dashes) *at++ = '-';
+  put_two_digits(at, date.day);
+  out.append(digits, static_cast<std::size_t>(at + 2 - digits));
 }
+
+void append_date_value(std::string& out, const SolarDate& date) { append_date_digits(out, date, false); }
 
 std::string date_value(const SolarDate& date) {
   std::string value;
@@ -49,16 +72,21 @@ std::string date_value(const SolarDate& date) {
   return value;
 }
 
-void append_iso_date(std::string& out, int year, int month, int day) {
-  append_zero_padded(out, year, 4);
-  out += '-';
-  append_zero_padded(out, month, 2);
-  out += '-';
-  append_zero_padded(out, day, 2);
-}
-
 // The day after `day`, for DTEND.
-SolarDate next_day(const CalendarDay& day) { return solar_date_from_offset(day.offset + 1); }
+SolarDate next_day(const CalendarDay& day) {
+  SolarDate date = day.date;
+  if (date.day < month_days(date.year, date.month)) {
+    ++date.day;
+  } else if (date.month < 12) {
+    ++date.month;
+    date.day = 1;
+  } else {
+    ++date.year;
+    date.month = 1;
+    date.day = 1;
+  }
+  return date;
+}
 
 // "Lunar date 2027-05-13 (on 2027-06-17)", "Lunar date 2025-leap 06-01 (on
 // 2025-07-25)"; "农历2027年五月十三 (2027-06-17)".
@@ -79,26 +107,25 @@ void append_lunar_description(std::string& out, const CalendarDay& day, PageLang
     out += lunar_date_name(language, lunar.month, lunar.day, lunar.leap_month);
     out += " ("sv;
   }
-  append_iso_date(out, day.date.year, day.date.month, day.date.day);
+  append_date_digits(out, day.date, true);
   out += ')';
 }
 
-// NAME:VALUE, the value a TEXT.
-void add_text_line(std::string& out, std::string_view name, std::string_view text) {
+// NAME:VALUE, the value a TEXT already escaped.
+void add_escaped_text_line(std::string& out, std::string_view name, std::string_view escaped) {
   const std::size_t start = out.size();
   out += name;
   out += ':';
-  append_ical_text(out, text);
+  out += escaped;
   end_content_line(out, start);
 }
 
-// NAME;VALUE=DATE:YYYYMMDD.
+// NAME;VALUE=DATE:YYYYMMDD. `name` is short enough that no fold is needed.
 void add_date_line(std::string& out, std::string_view name, const SolarDate& date) {
-  const std::size_t start = out.size();
   out += name;
   out += ";VALUE=DATE:"sv;
   append_date_value(out, date);
-  end_content_line(out, start);
+  out += "\r\n"sv;
 }
 
 // Adds the rule of a record that repeats by one; false for one that does not.
@@ -139,41 +166,55 @@ void add_line(std::string& out, std::string_view name, std::string_view value) {
   end_content_line(out, start);
 }
 
-void add_event(std::string& out, const EventFields& event, const IcalRequest& request) {
-  append_content_line(out, "BEGIN:VEVENT");
+// What every event and to-do takes from the export as a whole: its request,
+// the DTSTAMP line, and room for the escaped text of each.
+struct EventWriting {
+  const IcalRequest& request;
+  std::string stamp_line;
+  std::string escaped;
+};
+
+EventWriting event_writing(const IcalRequest& request) {
+  EventWriting writing{request, {}, {}};
+  append_content_line(writing.stamp_line, "DTSTAMP:" + request.stamp);
+  return writing;
+}
+
+// The lines that need no fold are added in as few pieces as the event has.
+void add_event(std::string& out, const EventFields& event, EventWriting& writing) {
+  out += "BEGIN:VEVENT\r\n"sv;
   add_line(out, "UID", event.uid);
-  add_line(out, "DTSTAMP", request.stamp);
+  out += writing.stamp_line;
   add_date_line(out, "DTSTART", event.day.date);
   add_date_line(out, "DTEND", next_day(event.day));
   if (!event.rule.empty()) add_line(out, "RRULE", event.rule);
-  add_text_line(out, "SUMMARY", event.summary);
+  // The summary, escaped once for it and for the alarm.
+  writing.escaped.clear();
+  append_ical_text(writing.escaped, event.summary);
+  add_escaped_text_line(out, "SUMMARY", writing.escaped);
   const std::size_t start = out.size();
   out += "DESCRIPTION:"sv;
-  append_lunar_description(out, event.day, request.language);  // nothing in it to escape
+  append_lunar_description(out, event.day, writing.request.language);  // nothing in it to escape
   end_content_line(out, start);
-  append_content_line(out, "TRANSP:TRANSPARENT");
-  if (event.alarm) {
-    append_content_line(out, "BEGIN:VALARM");
-    append_content_line(out, "ACTION:DISPLAY");
-    add_text_line(out, "DESCRIPTION", event.summary);
-    const std::size_t trigger = out.size();
-    out += "TRIGGER:-P"sv;
-    append_right_aligned(out, *event.alarm, 0);
-    out += 'D';
-    end_content_line(out, trigger);
-    append_content_line(out, "END:VALARM");
+  if (!event.alarm) {
+    out += "TRANSP:TRANSPARENT\r\nEND:VEVENT\r\n"sv;
+    return;
   }
-  append_content_line(out, "END:VEVENT");
+  out += "TRANSP:TRANSPARENT\r\nBEGIN:VALARM\r\nACTION:DISPLAY\r\n"sv;
+  add_escaped_text_line(out, "DESCRIPTION", writing.escaped);
+  out += "TRIGGER:-P"sv;
+  append_right_aligned(out, *event.alarm, 0);
+  out += "D\r\nEND:VALARM\r\nEND:VEVENT\r\n"sv;
 }
 
-void add_todo(std::string& out, std::string_view uid, std::string_view summary, const IcalRequest& request) {
-  append_content_line(out, "BEGIN:VTODO");
+void add_todo(std::string& out, std::string_view uid, std::string_view summary, EventWriting& writing) {
+  out += "BEGIN:VTODO\r\n"sv;
   add_line(out, "UID", uid);
-  add_line(out, "DTSTAMP", request.stamp);
-  add_text_line(out, "SUMMARY", summary);
-  append_content_line(out, "PRIORITY:1");
-  append_content_line(out, "STATUS:NEEDS-ACTION");
-  append_content_line(out, "END:VTODO");
+  out += writing.stamp_line;
+  writing.escaped.clear();
+  append_ical_text(writing.escaped, summary);
+  add_escaped_text_line(out, "SUMMARY", writing.escaped);
+  out += "PRIORITY:1\r\nSTATUS:NEEDS-ACTION\r\nEND:VTODO\r\n"sv;
 }
 
 // The UID of a record: from its kind, numbers and message, so that lines
@@ -187,8 +228,6 @@ struct RecordUid {
 std::vector<RecordUid> record_uids(const Agenda& agenda) {
   std::vector<RecordUid> uids;
   uids.reserve(agenda.records.size());
-  std::unordered_map<std::uint64_t, int> seen;
-  seen.reserve(agenda.records.size());
   for (const AgendaRecord& record : agenda.records) {
     std::uint64_t hash = FNV_START;  // of "kind|month|day|message"
     hash_text(hash, record_kind_name(record.kind));
@@ -198,7 +237,18 @@ std::vector<RecordUid> record_uids(const Agenda& agenda) {
     hash_number(hash, record.day);
     hash_text(hash, "|");
     hash_text(hash, record.text);
-    uids.push_back(RecordUid{hash, ++seen[hash]});
+    uids.push_back(RecordUid{hash, 0});
+  }
+  // The records seen of each hash, in a table of open addressing at most
+  // half full: a map of nodes would allocate one for every record.
+  std::size_t slots = 2;
+  while (slots < 2 * uids.size()) slots *= 2;
+  std::vector<RecordUid> seen(slots, RecordUid{0, 0});  // a count of 0: a free slot
+  for (RecordUid& uid : uids) {
+    std::size_t at = uid.hash & (slots - 1);
+    while (seen[at].count != 0 && seen[at].hash != uid.hash) at = (at + 1) & (slots - 1);
+    seen[at].hash = uid.hash;
+    uid.count = ++seen[at].count;
   }
   return uids;
 }
@@ -206,9 +256,18 @@ std::vector<RecordUid> record_uids(const Agenda& agenda) {
 // Adds a record's UID: its hash in 16 hex digits, "-N" for the N-th of
 // records alike.
 void append_record_uid(std::string& out, const RecordUid& uid) {
-  constexpr char HEX[] = "0123456789abcdef";
+  // The two hex digits of each byte, one after the other.
+  static constexpr std::array<char, 512> HEX_PAIRS = [] {
+    constexpr char HEX[] = "0123456789abcdef";
+    std::array<char, 512> pairs{};
+    for (std::size_t byte = 0; byte < 256; ++byte) {
+      pairs[2 * byte] = HEX[byte >> 4];
+      pairs[2 * byte + 1] = HEX[byte & 0xF];
+    }
+    return pairs;
+  }();
   char digits[16];
-  for (int i = 0; i < 16; ++i) digits[i] = HEX[(uid.hash >> (60 - 4 * i)) & 0xF];
+  for (int i = 0; i < 8; ++i) std::memcpy(digits + 2 * i, &HEX_PAIRS[2 * ((uid.hash >> (56 - 8 * i)) & 0xFF)], 2);
   out.append(digits, sizeof digits);
   if (uid.count > 1) {
     out += '-';
@@ -217,17 +276,17 @@ void append_record_uid(std::string& out, const RecordUid& uid) {
 }
 
 // The festivals, New Year's Eve, the traditional days and the solar terms.
-void add_calendar_days(OutputBuffer& buffer, const Agenda& agenda, const IcalRequest& request) {
+void add_calendar_days(OutputBuffer& buffer, const Agenda& agenda, EventWriting& writing) {
   std::string& out = buffer.text();
   std::string uid;
   const auto add_day_event = [&](std::string_view kind, const CalendarDay& day, std::string_view name) {
     uid.assign(kind);
     append_date_value(uid, day.date);
     uid += "@lunarcal"sv;
-    add_event(out, EventFields{uid, day, name, {}, std::nullopt}, request);
+    add_event(out, EventFields{uid, day, name, {}, std::nullopt}, writing);
   };
   for (const CalendarDay& day : agenda.index.days) {
-    const DayNames names = day_names(request.language, day);
+    const DayNames names = day_names(writing.request.language, day);
     if (!names.festival.empty()) add_day_event("festival-", day, names.festival);
     if (!names.solar_term.empty()) add_day_event("term-", day, names.solar_term);
     buffer.line_done();
@@ -244,12 +303,13 @@ void write_ical(const Agenda& agenda, const IcalRequest& request, const OutputSi
   append_content_line(out, "PRODID:-//lunarcal//lunarcal " LUNARCAL_VERSION "//EN");
   append_content_line(out, "CALSCALE:GREGORIAN");
   const std::vector<RecordUid> uids = record_uids(agenda);
+  EventWriting writing = event_writing(request);
   std::string uid, rule;  // of the event being written, their room kept from event to event
   for (const int record : agenda.urgent) {
     uid.clear();
     append_record_uid(uid, uids[static_cast<std::size_t>(record)]);
     uid += "@lunarcal"sv;
-    add_todo(out, uid, agenda.records[static_cast<std::size_t>(record)].text, request);
+    add_todo(out, uid, agenda.records[static_cast<std::size_t>(record)].text, writing);
   }
   for (const AgendaOccurrence& occurrence : agenda.occurrences) {
     const AgendaRecord& record = agenda.records[static_cast<std::size_t>(occurrence.record)];
@@ -267,10 +327,10 @@ void write_ical(const Agenda& agenda, const IcalRequest& request, const OutputSi
     add_event(out,
               EventFields{uid, day, record.text, rule,
                           record.lead_days >= 0 ? std::optional<int>(record.lead_days) : std::nullopt},
-              request);
+              writing);
     buffer.line_done();
   }
-  if (request.festivals) add_calendar_days(buffer, agenda, request);
+  if (request.festivals) add_calendar_days(buffer, agenda, writing);
   append_content_line(out, "END:VCALENDAR");
 }
 

@@ -36,24 +36,14 @@ void append_aligned(std::string& out, int value, int width, char fill) {
 
 void append_right_aligned(std::string& out, int value, int width) { append_aligned(out, value, width, ' '); }
 
-// The two digits of each number below 100, one after the other.
-constexpr std::array<char, 200> TWO_DIGITS = [] {
-  std::array<char, 200> digits{};
-  for (int i = 0; i < 100; ++i) {
-    digits[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
-    digits[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
-  }
-  return digits;
-}();
-
 void append_zero_padded(std::string& out, int value, int width) {
   // Dates take most of these: up to four digits, as two pairs, the last
   // `length` of them written at once.
   if (value >= 0 && value < 10000 && width >= 1 && width <= 4) {
     const int length = std::max(width, value >= 1000 ? 4 : value >= 100 ? 3 : value >= 10 ? 2 : 1);
     char digits[4];
-    std::memcpy(digits, &TWO_DIGITS[static_cast<std::size_t>(2 * (value / 100))], 2);
-    std::memcpy(digits + 2, &TWO_DIGITS[static_cast<std::size_t>(2 * (value % 100))], 2);
+    put_two_digits(digits, value / 100);
+    put_two_digits(digits + 2, value % 100);
     out.append(digits + 4 - length, static_cast<std::size_t>(length));
     return;
   }
