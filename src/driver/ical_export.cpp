@@ -1,8 +1,11 @@
 #include "driver/ical_export.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #include "calendar/lunar_date.h"
@@ -40,19 +43,24 @@ void hash_number(std::uint64_t& hash, int value) {
   hash_text(hash, std::string_view(digits, static_cast<std::size_t>(end - digits)));
 }
 
-// A date as YYYYMMDD, or as YYYY-MM-DD where `dashes`, added in one piece:
-// an export writes several for every event.
-void append_date_digits(std::string& out, const SolarDate& date, bool dashes) {
+// An event is written through a pointer into room made for it at once:
+// it is many short pieces, and each append to a string would be a call.
+void put(char*& at, std::string_view text) {
+  std::memcpy(at, text.data(), text.size());
+  at += text.size();
+}
+
+// The most bytes that put_date() writes.
+constexpr std::size_t DATE_ROOM = 16;
+
+// A date as YYYYMMDD, or as YYYY-MM-DD where `dashes`.
+void put_date(char*& at, const SolarDate& date, bool dashes) {
   if (date.year < 0 || date.year > 9999) {  // as "%04d" puts it, on days that no export reaches
-    append_zero_padded(out, date.year, 4);
-    if (dashes) out += '-';
-    append_zero_padded(out, date.month, 2);
-    if (dashes) out += '-';
-    append_zero_padded(out, date.day, 2);
+    const int written = std::snprintf(at, DATE_ROOM, dashes ? "%04d-%02d-%02d" : "%04d%02d%02d", date.year, date.month,
+                                      date.day);
+    at += std::min<std::size_t>(static_cast<std::size_t>(std::max(written, 0)), DATE_ROOM - 1);
     return;
   }
-  char digits[10];
-  char* at = digits;
   put_two_digits(at, date.year / 100);
   put_two_digits(at + 2, date.year % 100);
   at += 4;
@@ -61,7 +69,14 @@ void append_date_digits(std::string& out, const SolarDate& date, bool dashes) {
   at += 2;
   if (dashes) *at++ = '-';
   put_two_digits(at, date.day);
-  out.append(digits, static_cast<std::size_t>(at + 2 - digits));
+  at += 2;
+}
+
+void append_date_digits(std::string& out, const SolarDate& date, bool dashes) {
+  char digits[DATE_ROOM];
+  char* at = digits;
+  put_date(at, date, dashes);
+  out.append(digits, static_cast<std::size_t>(at - digits));
 }
 
 void append_date_value(std::string& out, const SolarDate& date) { append_date_digits(out, date, false); }
@@ -120,14 +135,6 @@ void add_escaped_text_line(std::string& out, std::string_view name, std::string_
   end_content_line(out, start);
 }
 
-// NAME;VALUE=DATE:YYYYMMDD. `name` is short enough that no fold is needed.
-void add_date_line(std::string& out, std::string_view name, const SolarDate& date) {
-  out += name;
-  out += ";VALUE=DATE:"sv;
-  append_date_value(out, date);
-  out += "\r\n"sv;
-}
-
 // Adds the rule of a record that repeats by one; false for one that does not.
 bool append_repeat_rule(std::string& out, const AgendaRecord& record) {
   switch (record.kind) {
@@ -172,39 +179,56 @@ struct EventWriting {
   const IcalRequest& request;
   std::string stamp_line;
   std::string escaped;
+  std::string description;
 };
 
 EventWriting event_writing(const IcalRequest& request) {
-  EventWriting writing{request, {}, {}};
+  EventWriting writing{request, {}, {}, {}};
   append_content_line(writing.stamp_line, "DTSTAMP:" + request.stamp);
   return writing;
 }
 
-// The lines that need no fold are added in as few pieces as the event has.
+// A content line of `pieces`, folded.
+void put_line(char*& at, std::initializer_list<std::string_view> pieces) {
+  char* const start = at;
+  for (const std::string_view piece : pieces) put(at, piece);
+  at = start + fold_content_line(start, static_cast<std::size_t>(at - start));
+}
+
+// The lines that need no fold are put in as few pieces as the event has.
 void add_event(std::string& out, const EventFields& event, EventWriting& writing) {
-  out += "BEGIN:VEVENT\r\n"sv;
-  add_line(out, "UID", event.uid);
-  out += writing.stamp_line;
-  add_date_line(out, "DTSTART", event.day.date);
-  add_date_line(out, "DTEND", next_day(event.day));
-  if (!event.rule.empty()) add_line(out, "RRULE", event.rule);
-  // The summary, escaped once for it and for the alarm.
+  // The summary, escaped once for it and for the alarm, and the description.
   writing.escaped.clear();
   append_ical_text(writing.escaped, event.summary);
-  add_escaped_text_line(out, "SUMMARY", writing.escaped);
+  writing.description.clear();
+  append_lunar_description(writing.description, event.day, writing.request.language);  // nothing in it to escape
+  // Room for every piece and the folds of its lines, which add less than a
+  // tenth: the fixed lines and numbers take less than 400 bytes.
   const std::size_t start = out.size();
-  out += "DESCRIPTION:"sv;
-  append_lunar_description(out, event.day, writing.request.language);  // nothing in it to escape
-  end_content_line(out, start);
+  out.resize(start + 400 + writing.stamp_line.size() +
+             2 * (event.uid.size() + event.rule.size() + writing.description.size() + 2 * writing.escaped.size()));
+  char* at = out.data() + start;
+  put(at, "BEGIN:VEVENT\r\n"sv);
+  put_line(at, {"UID:"sv, event.uid});
+  put(at, writing.stamp_line);
+  put(at, "DTSTART;VALUE=DATE:"sv);
+  put_date(at, event.day.date, false);
+  put(at, "\r\nDTEND;VALUE=DATE:"sv);
+  put_date(at, next_day(event.day), false);
+  put(at, "\r\n"sv);
+  if (!event.rule.empty()) put_line(at, {"RRULE:"sv, event.rule});
+  put_line(at, {"SUMMARY:"sv, writing.escaped});
+  put_line(at, {"DESCRIPTION:"sv, writing.description});
   if (!event.alarm) {
-    out += "TRANSP:TRANSPARENT\r\nEND:VEVENT\r\n"sv;
-    return;
+    put(at, "TRANSP:TRANSPARENT\r\nEND:VEVENT\r\n"sv);
+  } else {
+    put(at, "TRANSP:TRANSPARENT\r\nBEGIN:VALARM\r\nACTION:DISPLAY\r\n"sv);
+    put_line(at, {"DESCRIPTION:"sv, writing.escaped});
+    put(at, "TRIGGER:-P"sv);
+    at = std::to_chars(at, at + 16, *event.alarm).ptr;
+    put(at, "D\r\nEND:VALARM\r\nEND:VEVENT\r\n"sv);
   }
-  out += "TRANSP:TRANSPARENT\r\nBEGIN:VALARM\r\nACTION:DISPLAY\r\n"sv;
-  add_escaped_text_line(out, "DESCRIPTION", writing.escaped);
-  out += "TRIGGER:-P"sv;
-  append_right_aligned(out, *event.alarm, 0);
-  out += "D\r\nEND:VALARM\r\nEND:VEVENT\r\n"sv;
+  out.resize(static_cast<std::size_t>(at - out.data()));
 }
 
 void add_todo(std::string& out, std::string_view uid, std::string_view summary, EventWriting& writing) {

@@ -94,37 +94,45 @@ void append_content_line(std::string& out, std::string_view line) {
   end_content_line(out, start);
 }
 
-void end_content_line(std::string& out, std::size_t start) {
-  if (out.size() - start > MAX_OCTETS) {
+std::size_t fold_content_line(char* text, std::size_t length) {
+  if (length > MAX_OCTETS) {
     // Where each folded line ends: 75 octets on (74 behind the blank of a
     // fold), or at the start of the character that would be cut there. Any
     // byte but a continuation byte starts a character.
+    const std::string_view line(text, length);
     thread_local std::vector<std::size_t> ends;  // kept from line to line, so that folding allocates nothing
     ends.clear();
-    for (std::size_t at = start, room = MAX_OCTETS; out.size() - at > room; room = MAX_OCTETS - 1) {
+    for (std::size_t at = 0, room = MAX_OCTETS; length - at > room; room = MAX_OCTETS - 1) {
       std::size_t end = at + room;
       std::size_t lead = end;
-      while (lead > at && is_continuation(out[lead])) --lead;
-      if (lead < end && lead + utf8_char_length(out, lead) > end) end = lead;
+      while (lead > at && is_continuation(line[lead])) --lead;
+      if (lead < end && lead + utf8_char_length(line, lead) > end) end = lead;
       ends.push_back(end);
       at = end;
     }
     // The folded lines move back to make room for the folds, the last first.
-    const std::size_t size = out.size();
-    out.resize(size + 3 * ends.size());
-    char* const text = out.data();
-    std::size_t to = out.size();
-    std::size_t from = size;
+    std::size_t to = length + 3 * ends.size();
+    std::size_t from = length;
+    length = to;
     for (std::size_t i = ends.size(); i-- > 0;) {
-      const std::size_t length = from - ends[i];
-      to -= length;
-      std::memmove(text + to, text + ends[i], length);
+      const std::size_t moved = from - ends[i];
+      to -= moved;
+      std::memmove(text + to, text + ends[i], moved);
       to -= 3;
       std::memcpy(text + to, "\r\n ", 3);
       from = ends[i];
     }
   }
-  out.append("\r\n", 2);
+  std::memcpy(text + length, "\r\n", 2);
+  return length + 2;
+}
+
+std::size_t folded_line_room(std::size_t length) { return length + 3 * (length / (MAX_OCTETS - 1) + 1) + 2; }
+
+void end_content_line(std::string& out, std::size_t start) {
+  const std::size_t length = out.size() - start;
+  out.resize(start + folded_line_room(length));
+  out.resize(start + fold_content_line(out.data() + start, length));
 }
 
 }  // namespace lunarcal

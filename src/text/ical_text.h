@@ -20,4 +20,9 @@ void append_content_line(std::string& out, std::string_view line);
 // as append_content_line() does and adds CRLF.
 void end_content_line(std::string& out, std::size_t start);
 
+// The same for the content line text[0, length), where folded_line_room(length)
+// bytes can be written: returns the length of the folded line and its CRLF.
+std::size_t fold_content_line(char* text, std::size_t length);
+std::size_t folded_line_room(std::size_t length);
+
 }  // namespace lunarcal
