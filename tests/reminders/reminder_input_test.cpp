@@ -78,7 +78,7 @@ TEST(ReadLinePiece, UpToTheNewlineOrSeventyNineCharacters) {
       {std::string(80, 'a'), std::string(79, 'a'), 79},
       {times(78, "日") + "\n", times(78, "日") + "\n", 78 * 3 + 1},
       {times(79, "日") + "\n", times(79, "日"), 79 * 3},
-      {"a" + times(78, "日") + "\n", "a" + times(78, "日"), 1 + 78 * 3},
+      {std::string("a").append(times(78, "日")).append("\n"), std::string("a").append(times(78, "日")), 1 + 78 * 3},
       // Lines of few characters that end near the edges of 64-byte blocks.
       {times(15, "😀") + "\n", times(15, "😀") + "\n", 15 * 4 + 1},
       {times(16, "😀") + "\n", times(16, "😀") + "\n", 16 * 4 + 1},
