@@ -28,6 +28,24 @@ constexpr std::array<std::pair<char32_t, char32_t>, 24> ZERO_WIDTH_RANGES{{
     {0x302A, 0x302F}, {0x3099, 0x309A}, {0xFE00, 0xFE0F}, {0xFE20, 0xFE2F}, {0xFEFF, 0xFEFF}, {0xE0100, 0xE01EF},
 }};
 
+// Whether a whole character of the common Han block (U+4E00 to U+9FFF),
+// two columns wide, starts at text[pos]: most Chinese text is made of them,
+// and they are known without their code point.
+bool common_han_at(std::string_view text, std::size_t pos) {
+  if (pos + 2 >= text.size()) return false;
+  const auto byte = [&text](std::size_t at) { return static_cast<unsigned char>(text[at]); };
+  const unsigned char lead = byte(pos), second = byte(pos + 1);
+  return (second & 0xC0) == 0x80 && (byte(pos + 2) & 0xC0) == 0x80 &&
+         ((lead >= 0xE5 && lead <= 0xE9) || (lead == 0xE4 && second >= 0xB8));
+}
+
+// The bytes and columns of the character at text[pos].
+std::pair<std::size_t, int> character_at(std::string_view text, std::size_t pos) {
+  if (common_han_at(text, pos)) return {3, 2};
+  const std::size_t length = utf8_char_length(text, pos);
+  return {length, char_columns(utf8_decode(text, pos, length))};
+}
+
 }  // namespace
 
 bool is_zero_width(char32_t code_point) {
@@ -56,8 +74,8 @@ int text_columns(std::string_view text) {
   if (is_printable_ascii(text)) return static_cast<int>(text.size());
   int columns = 0;
   for (std::size_t pos = 0; pos < text.size();) {
-    const std::size_t length = utf8_char_length(text, pos);
-    columns += char_columns(utf8_decode(text, pos, length));
+    const auto [length, width] = character_at(text, pos);
+    columns += width;
     pos += length;
   }
   return columns;
@@ -67,8 +85,8 @@ std::string_view cut_to_columns(std::string_view text, int columns) {
   if (is_printable_ascii(text)) return text.substr(0, static_cast<std::size_t>(std::max(columns, 0)));
   int used = 0;
   for (std::size_t pos = 0; pos < text.size();) {
-    const std::size_t length = utf8_char_length(text, pos);
-    used += char_columns(utf8_decode(text, pos, length));
+    const auto [length, width] = character_at(text, pos);
+    used += width;
     if (used > columns) return text.substr(0, pos);
     pos += length;
   }
