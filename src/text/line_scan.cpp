@@ -304,15 +304,16 @@ static_assert(PLAIN_LONG_BLOCKS * BLOCK <= 4 * LINE_PIECE_CHARS);
 [[gnu::target("avx2,bmi,popcnt"), gnu::flatten]] PieceEnd piece_end_32(std::string_view text, std::size_t start) {
   if (text.size() - start >= PLAIN_LONG_BLOCKS * BLOCK) [[likely]] {
     const auto* const first = reinterpret_cast<const unsigned char*>(text.data() + start);
-    std::int64_t characters = 0;
+    int characters = 0;
     std::uint64_t carry = 0;
     for (std::size_t at = 0; at < PLAIN_LONG_BLOCKS * BLOCK; at += BLOCK) {
       const BlockScan found = block_scan_32(first + at, BLOCK, carry);
+      if (found.characters < 0) break;
       characters += found.characters;
       carry = found.carry;
       if (found.length < BLOCK) {
         // No sequence runs on past a line end that a block holds.
-        if (characters >= 0 && characters < LINE_PIECE_CHARS) return PieceEnd{at + found.length, true, false};
+        if (characters < LINE_PIECE_CHARS) return PieceEnd{at + found.length, true, false};
         break;
       }
     }
