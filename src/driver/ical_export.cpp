@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -228,6 +229,7 @@ void add_event(std::string& out, const EventFields& event, EventWriting& writing
     at = std::to_chars(at, at + 16, *event.alarm).ptr;
     put(at, "D\r\nEND:VALARM\r\nEND:VEVENT\r\n"sv);
   }
+  assert(at <= out.data() + out.size());  // the room made was enough
   out.resize(static_cast<std::size_t>(at - out.data()));
 }
 

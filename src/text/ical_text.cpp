@@ -127,7 +127,9 @@ std::size_t fold_content_line(char* text, std::size_t length) {
   return length + 2;
 }
 
-std::size_t folded_line_room(std::size_t length) { return length + 3 * (length / (MAX_OCTETS - 1) + 1) + 2; }
+// A folded line holds at least 71 octets behind its blank: its end is
+// pulled back at most three bytes, to the start of the character there.
+std::size_t folded_line_room(std::size_t length) { return length + 3 * (length / (MAX_OCTETS - 4) + 1) + 2; }
 
 void end_content_line(std::string& out, std::size_t start) {
   const std::size_t length = out.size() - start;

@@ -97,6 +97,22 @@ std::string walked_fold(std::string_view line) {
   return out + "\r\n";
 }
 
+// Long lines whose folds are pulled back as far as they go: a character of
+// four bytes stands across the end of every folded line, which then holds
+// 71 octets behind its blank, the most folds a line of its length can take.
+TEST(IcalText, FoldsALongLineWhoseEveryFoldIsPulledBack) {
+  const std::string four_bytes = "\xf0\x9f\x98\x80";
+  for (const int lines : {1, 2, 100, 1000}) {
+    std::string line = "SUMMARY:" + std::string(64, 'a');
+    for (int i = 0; i < lines; ++i) line += four_bytes + std::string(67, 'b');
+    std::string folded = "BEGIN:VEVENT\r\n";
+    const std::size_t start = folded.size();
+    folded += line;
+    end_content_line(folded, start);
+    EXPECT_EQ(folded, "BEGIN:VEVENT\r\n" + walked_fold(line)) << lines;
+  }
+}
+
 TEST(IcalText, AgreesWithTheCharacterWalkOnRandomText) {
   const std::string pieces[] = {"a", " ", ",", ";", "\\", "\n", "\t", "\x7f", "\xc2\x85", "\xc3\xa9", "\xe2\x80\xa8",
                                 "\xef\xbf\xbd", "\xe6\x98\xa5", "\xf0\x9f\x98\x80", "\xe0\x80\x80", "\xed\xa0\x80",
