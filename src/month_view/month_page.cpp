@@ -48,38 +48,63 @@ std::string centred(const std::string& text, int columns) {
 // LEGEND_TEXT_COLUMNS columns, as append_legend_text leaves a message and
 // as every festival and solar term does: it is cut only where more days
 // leave it less.
-PageLine legend_line(char mark, PageStyle style, std::uint32_t days, std::string_view text) {
-  constexpr int DAY_LIST_COLUMNS = 3;
-  std::string rest = " ";  // behind the mark, which stands in columns 1 and 2
+// The days and the text of a legend line, which stand behind its mark.
+void append_legend_rest(std::string& out, std::uint32_t days, std::string_view text) {
+  constexpr std::size_t DAY_LIST_COLUMNS = 3;
+  const std::size_t begin = out.size();
+  out += ' ';  // behind the mark, which stands in columns 1 and 2
   for (bool first = true; days != 0; days &= days - 1, first = false) {
-    if (!first) rest += ',';
-    append_right_aligned(rest, std::countr_zero(days) + 1, 0);
+    if (!first) out += ',';
+    append_right_aligned(out, std::countr_zero(days) + 1, 0);
   }
-  if (rest.size() < 1 + DAY_LIST_COLUMNS) rest.append(1 + DAY_LIST_COLUMNS - rest.size(), ' ');
-  rest += "  ";
-  const int columns = PAGE_COLUMNS - 2 - static_cast<int>(rest.size());
-  rest += columns >= LEGEND_TEXT_COLUMNS ? text : cut_to_columns(text, columns);
+  if (out.size() - begin < 1 + DAY_LIST_COLUMNS) out.append(1 + DAY_LIST_COLUMNS - (out.size() - begin), ' ');
+  out += "  ";
+  const int columns = PAGE_COLUMNS - 2 - static_cast<int>(out.size() - begin);
+  out += columns >= LEGEND_TEXT_COLUMNS ? text : cut_to_columns(text, columns);
+}
+
+PageLine legend_line(char mark, PageStyle style, std::uint32_t days, std::string_view text) {
+  std::string rest;
+  append_legend_rest(rest, days, text);
   return PageLine{{std::string(" ") + mark, style}, {std::move(rest), PageStyle::plain}};
 }
 
 // The bit of day d of the month.
 std::uint32_t day_bit(int d) { return std::uint32_t{1} << (d - 1); }
 
+// Adds a segment of a line with the escapes of `output`; a blank one needs none.
+void append_segment(std::string& out, std::string_view text, PageStyle style, PageOutput output) {
+  const std::string_view start = style_escape(style, output);
+  if (start.empty() || text.find_first_not_of(' ') == std::string_view::npos) {
+    out += text;
+  } else {
+    (out += start) += text;
+    out += "\x1b[0m";
+  }
+}
+
+// Ends the line that begins at `begin` of `out`, without the blanks at its end.
+void end_page_line(std::string& out, std::size_t begin) {
+  while (out.size() > begin && out.back() == ' ') out.pop_back();
+  out += '\n';
+}
+
 // Adds `line` to `out` as text, with the escapes of `output`.
 void append_page_line(std::string& out, const PageLine& line, PageOutput output) {
   const std::size_t begin = out.size();
-  for (const PageSegment& segment : line) {
-    const std::string_view start = style_escape(segment.style, output);
-    const bool blank = segment.text.find_first_not_of(' ') == std::string::npos;
-    if (start.empty() || blank) {
-      out += segment.text;
-    } else {
-      (out += start) += segment.text;
-      out += "\x1b[0m";
-    }
-  }
-  while (out.size() > begin && out.back() == ' ') out.pop_back();
-  out += '\n';
+  for (const PageSegment& segment : line) append_segment(out, segment.text, segment.style, output);
+  end_page_line(out, begin);
+}
+
+// append_page_line() of a legend_line(), without the strings of a line
+// apart: a year of a large file has hundreds of thousands of them.
+void append_legend_line(std::string& out, char mark, PageStyle style, std::uint32_t days, std::string_view text,
+                        PageOutput output) {
+  const std::size_t begin = out.size();
+  const char marked[] = {' ', mark};  // the mark stands in column 2
+  append_segment(out, std::string_view(marked, sizeof marked), style, output);
+  append_legend_rest(out, days, text);  // plain: no escapes
+  end_page_line(out, begin);
 }
 
 std::vector<PageDay> month_days_of(const MonthPageRequest& request) {
@@ -188,8 +213,8 @@ void write_month_page(const MonthPageRequest& request, PageOutput output, Output
   for (const PageLine& line : legend) append_page_line(out.text(), line, output);
   for (const std::uint32_t r : order) {
     const PageReminder& reminder = request.reminders[r];
-    append_page_line(out.text(), legend_line(REMINDER_MARK, PageStyle::reminder, reminder.days, legend_text(*request.texts, reminder.text)),
-                     output);
+    append_legend_line(out.text(), REMINDER_MARK, PageStyle::reminder, reminder.days,
+                       legend_text(*request.texts, reminder.text), output);
     out.line_done();
   }
   out.line_done();

@@ -97,6 +97,8 @@ TEST(CalendarPages, EveryRecordKindWithADayIsMarkedOnItsDaysButUrgentOnesAreNot)
   };
   const Case cases[] = {
       {"9 14 3 dated", " ! 14   dated"},
+      {"9 15 0", " ! 15"},  // no message: no blanks behind the day either
+      {"9 16 0    ", " ! 16"},
       {"d9 30 0 once", " ! 30   once"},
       {"D9 2 0 no key word", ""},
       {"10 14 0 another month", ""},
