@@ -40,7 +40,7 @@ bool common_han_at(std::string_view text, std::size_t pos) {
 }
 
 // The bytes and columns of the character at text[pos].
-std::pair<std::size_t, int> character_at(std::string_view text, std::size_t pos) {
+[[gnu::always_inline]] inline std::pair<std::size_t, int> character_at(std::string_view text, std::size_t pos) {
   if (common_han_at(text, pos)) return {3, 2};
   const std::size_t length = utf8_char_length(text, pos);
   return {length, char_columns(utf8_decode(text, pos, length))};
