@@ -25,6 +25,12 @@ std::string format_text(const char* format, ...) {
 namespace {
 
 void append_aligned(std::string& out, int value, int width, char fill) {
+  if (value >= 0 && value < 100 && width <= 2) {  // days and months, the most of these
+    const std::size_t length = value < 10 ? 1 : 2;
+    if (width == 2 && length == 1) out += fill;
+    out.append(&TWO_DIGITS[static_cast<std::size_t>(2 * value) + 2 - length], length);
+    return;
+  }
   char digits[16];
   const char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
   const int length = static_cast<int>(end - digits);
