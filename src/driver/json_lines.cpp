@@ -8,19 +8,36 @@ namespace lunarcal {
 void append_occurrence_json(std::string& out, const OccurrenceFields& fields) {
   const CalendarDay& day = fields.day;
   const LunarDayInfo& lunar = day.lunar;
-  out += format_text(R"({"date":"%04d-%02d-%02d","weekday":%d,"lunar":{"year":%d,"month":%d,"day":%d,"leap":%s},)",
-                     day.date.year, day.date.month, day.date.day, day.weekday, lunar.year, lunar.month, lunar.day,
-                     lunar.leap_month ? "true" : "false");
-  out += R"("kind":)";
+  // Put together piece by piece: a long agenda writes millions of them.
+  out += R"({"date":")";
+  append_zero_padded(out, day.date.year, 4);
+  out += '-';
+  append_zero_padded(out, day.date.month, 2);
+  out += '-';
+  append_zero_padded(out, day.date.day, 2);
+  out += R"(","weekday":)";
+  append_right_aligned(out, day.weekday, 0);
+  out += R"(,"lunar":{"year":)";
+  append_right_aligned(out, lunar.year, 0);
+  out += R"(,"month":)";
+  append_right_aligned(out, lunar.month, 0);
+  out += R"(,"day":)";
+  append_right_aligned(out, lunar.day, 0);
+  out += lunar.leap_month ? R"(,"leap":true},"kind":)" : R"(,"leap":false},"kind":)";
   append_json_string(out, fields.kind);
   out += R"(,"text":)";
   append_json_string(out, fields.text);
-  out += R"(,"lead_days":)" + std::to_string(fields.lead_days);
-  if (fields.due_in) out += R"(,"due_in":)" + std::to_string(*fields.due_in);
+  out += R"(,"lead_days":)";
+  append_right_aligned(out, fields.lead_days, 0);
+  if (fields.due_in) {
+    out += R"(,"due_in":)";
+    append_right_aligned(out, *fields.due_in, 0);
+  }
   if (fields.file != nullptr) {
     out += R"(,"file":)";
     append_json_string(out, *fields.file);
-    out += R"(,"line":)" + std::to_string(fields.line);
+    out += R"(,"line":)";
+    out += std::to_string(fields.line);
   }
   out += "}\n";
 }

@@ -24,6 +24,12 @@ TEST(JsonText, EscapesWhatMustBeAndReplacesBrokenBytes) {
       {"春节", "\"春节\""},
       {"bad \xff byte \xe6\x98", "\"bad \xef\xbf\xbd byte \xef\xbf\xbd\xef\xbf\xbd\""},
       {"\xef\xbf\xbd", "\"\xef\xbf\xbd\""},
+      // Three bytes that only look like a character: an overlong form, a surrogate.
+      {"over \xe0\x80\x80 long", "\"over \xef\xbf\xbd long\""},
+      {"sur \xed\xa0\x80 rogate", "\"sur \xef\xbf\xbd rogate\""},
+      {"cut \xe6\x98x \xe6y\x80z", "\"cut \xef\xbf\xbd\xef\xbf\xbdx \xef\xbf\xbdy\xef\xbf\xbdz\""},
+      {"arrow \xe2\x86\x92 para\xe2\x80\xa9", "\"arrow \xe2\x86\x92 para\\u2029\""},
+      {"e\xcc\x81 \xf0\x9f\x98\x80 \xe4\xb8\x80\xe9\xbf\xbf", "\"e\xcc\x81 \xf0\x9f\x98\x80 \xe4\xb8\x80\xe9\xbf\xbf\""},
   };
   for (const Case& c : cases) {
     std::string out;
