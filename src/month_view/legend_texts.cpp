@@ -18,10 +18,12 @@ std::uint32_t keep_legend_text(LegendTexts& texts, std::string_view message) {
   return number;
 }
 
-std::string_view legend_text(const LegendTexts& texts, std::uint32_t number) {
+const char* legend_text_start(const LegendTexts& texts, std::uint32_t number) {
   const auto after = std::upper_bound(texts.first_of_block.begin(), texts.first_of_block.end(), number);
   const std::string& block = texts.blocks[static_cast<std::size_t>(after - texts.first_of_block.begin()) - 1];
   return block.data() + texts.starts[number];
 }
+
+std::string_view legend_text(const LegendTexts& texts, std::uint32_t number) { return legend_text_start(texts, number); }
 
 }  // namespace lunarcal

@@ -25,5 +25,12 @@ std::uint32_t keep_legend_text(LegendTexts& texts, std::string_view message);
 
 // The text of a number that keep_legend_text gave.
 std::string_view legend_text(const LegendTexts& texts, std::uint32_t number);
+// Where that text begins, to be asked for ahead of its use.
+const char* legend_text_start(const LegendTexts& texts, std::uint32_t number);
+// Asks for where the text of `number` begins to be at hand, ahead of
+// legend_text_start().
+inline void ask_for_legend_text_start(const LegendTexts& texts, std::uint32_t number) {
+  __builtin_prefetch(&texts.starts[number]);
+}
 
 }  // namespace lunarcal

@@ -211,8 +211,18 @@ void write_month_page(const MonthPageRequest& request, PageOutput output, Output
   if (!legend.empty() || !order.empty()) lines.push_back({});
   for (const PageLine& line : lines) append_page_line(out.text(), line, output);
   for (const PageLine& line : legend) append_page_line(out.text(), line, output);
-  for (const std::uint32_t r : order) {
-    const PageReminder& reminder = request.reminders[r];
+  // The reminders lie in file order and their lines go in day order: those
+  // a little ahead are asked for early, so that they are at hand when their
+  // lines are written (the reminder first, then where its text begins, then
+  // the text).
+  constexpr std::size_t AHEAD = 16;
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    if (i + 3 * AHEAD < order.size()) __builtin_prefetch(&request.reminders[order[i + 3 * AHEAD]]);
+    if (i + 2 * AHEAD < order.size())
+      ask_for_legend_text_start(*request.texts, request.reminders[order[i + 2 * AHEAD]].text);
+    if (i + AHEAD < order.size())
+      __builtin_prefetch(legend_text_start(*request.texts, request.reminders[order[i + AHEAD]].text));
+    const PageReminder& reminder = request.reminders[order[i]];
     append_legend_line(out.text(), REMINDER_MARK, PageStyle::reminder, reminder.days,
                        legend_text(*request.texts, reminder.text), output);
     out.line_done();
