@@ -54,12 +54,21 @@ int show_due_json(const CommandLine& command_line, const ClockReading& now, Cons
   const ReminderSelection& selection = reading.selection;
   const std::vector<std::string>& paths = reading.paths;
   const ReportedDayCalendar calendar = reported_day_calendar(*day);
+  // The days of the next year are counted once, for the reminders due in
+  // them: a large file has thousands due. A day further on, for lead days
+  // of more than a year, is counted by itself.
+  constexpr int DAYS_AT_HAND = 367;
+  const std::vector<CalendarDay> next_days = calendar_days(calendar.offset, DAYS_AT_HAND);
   std::string out;
   for (const ReminderEntry& entry : selection.list.entries) {
     const int due_in = days_until(entry, calendar, weekday);
-    const std::vector<CalendarDay> on = calendar_days(calendar.offset + due_in, 1);
-    if (on.empty()) continue;
-    append_occurrence_json(out, OccurrenceFields{on.front(), record_kind_name(entry.kind), stored_text(entry),
+    const bool at_hand = due_in >= 0 && due_in < DAYS_AT_HAND;
+    std::vector<CalendarDay> further;
+    if (!at_hand) further = calendar_days(calendar.offset + due_in, 1);
+    const std::vector<CalendarDay>& days = at_hand ? next_days : further;
+    const std::size_t at = at_hand ? static_cast<std::size_t>(due_in) : 0;
+    if (at >= days.size()) continue;  // past the end of the lunar calendar
+    append_occurrence_json(out, OccurrenceFields{days[at], record_kind_name(entry.kind), stored_text(entry),
                                                  entry.lead_days, &paths[entry.file], entry.line, due_in});
   }
   console.host.write_stdout(out);
