@@ -1,5 +1,6 @@
 #include "reminders/record_check.h"
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -36,21 +37,25 @@ std::vector<Line> lines_of(std::string_view content) {
 }
 
 
-// The words of a line, and where the text behind each begins.
+// The first words of a line, and where the text behind each begins. A
+// check looks at no more than a key word, its numbers and an include's
+// name: a line of more words than MOST counts MOST.
 struct Words {
-  std::vector<std::string_view> words;
-  std::vector<std::size_t> ends;
+  static constexpr std::size_t MOST = 4;
+  std::array<std::string_view, MOST> words{};
+  std::array<std::size_t, MOST> ends{};
+  std::size_t count = 0;
 };
 
 Words words_of(std::string_view line) {
   Words words;
-  for (std::size_t at = 0; at < line.size();) {
+  for (std::size_t at = 0; at < line.size() && words.count < Words::MOST;) {
     while (at < line.size() && is_space_or_tab(line[at])) ++at;
     if (at == line.size()) break;
     const std::size_t start = at;
     while (at < line.size() && !is_space_or_tab(line[at])) ++at;
-    words.words.push_back(line.substr(start, at - start));
-    words.ends.push_back(at);
+    words.words[words.count] = line.substr(start, at - start);
+    words.ends[words.count++] = at;
   }
   return words;
 }
@@ -76,12 +81,12 @@ class FileCheck {
     }
     for (std::size_t i = first; i < lines.size(); ++i) {
       const Words words = words_of(lines[i].text);
-      if (words.words.empty() || words.words[0].front() == '-') continue;
+      if (words.count == 0 || words.words[0].front() == '-') continue;
       const std::string_view key = words.words[0];
       if (key == "include" || key == "input") {
         if (i + 1 < lines.size() && has_words_below(lines, i + 1))
           add(shown_name, i + 2, "lines below an include are never read");
-        if (words.words.size() < 2) return add(shown_name, i + 1, "an include without a file name");
+        if (words.count < 2) return add(shown_name, i + 1, "an include without a file name");
         include(path, std::string(words.words[1]), shown_name, i + 1, depth);
         return;
       }
@@ -96,16 +101,16 @@ class FileCheck {
 
   static bool has_words_below(const std::vector<Line>& lines, std::size_t from) {
     for (std::size_t i = from; i < lines.size(); ++i)
-      if (!words_of(lines[i].text).words.empty()) return true;
+      if (words_of(lines[i].text).count != 0) return true;
     return false;
   }
 
   void check_offsets(const std::string& file, const std::vector<Line>& lines) {
     const Words words = lines.empty() ? Words{} : words_of(lines[0].text);
-    const bool two_numbers = words.words.size() >= 2 && word_number(words.words[0]) && word_number(words.words[1]);
+    const bool two_numbers = words.count >= 2 && word_number(words.words[0]) && word_number(words.words[1]);
     if (!two_numbers) {
       add(file, 1, "no offsets line: the file begins with the hours and minutes to add for Beijing time (0 0 in China)");
-    } else if (words.words.size() > 2) {
+    } else if (words.count > 2) {
       add(file, 1, "more than the two offset numbers: the rest of the line is read as a record");
     }
   }
@@ -114,7 +119,7 @@ class FileCheck {
   void check_record(const std::string& file, std::size_t line_number, const Line& line, const Words& words) {
     const std::string_view key = words.words[0];
     const auto say = [&](const std::string& what) { add(file, line_number, what); };
-    const auto shown_key = "'" + visible_text(key) + "'";
+    const auto shown_key = [key] { return "'" + visible_text(key) + "'"; };  // for what is said only
     std::optional<int> month;  // of a dated or one-time record
     int numbers = 2;  // day and lead days
     enum class Day { month_day, monthly, weekday, lunar, none } day_kind = Day::month_day;
@@ -122,7 +127,7 @@ class FileCheck {
     if (is_digits(key)) {
       month = word_number(key);
     } else if (first == '*') {
-      if (!is_digits(key.substr(1))) return say("unknown key word " + shown_key + ": an urgent record is *N DAY LEAD");
+      if (!is_digits(key.substr(1))) return say("unknown key word " + shown_key() + ": an urgent record is *N DAY LEAD");
       day_kind = Day::none;
     } else if (first == 'd' && is_digits(key.substr(1))) {
       month = word_number(key.substr(1));
@@ -142,14 +147,14 @@ class FileCheck {
       numbers = 1;
       day_kind = Day::none;
     } else {
-      return say("unknown key word " + shown_key + "; the line reads as no record");
+      return say("unknown key word " + shown_key() + "; the line reads as no record");
     }
     if (month && (*month < 1 || *month > 12)) return say("month " + std::to_string(*month) + " is outside 1-12");
-    if (words.words.size() < static_cast<std::size_t>(numbers) + 1 ||
+    if (words.count < static_cast<std::size_t>(numbers) + 1 ||
         !word_number(words.words[1]) || (numbers == 2 && !word_number(words.words[2]))) {
-      return say(numbers == 2 ? "the day and the lead days must follow " + shown_key +
+      return say(numbers == 2 ? "the day and the lead days must follow " + shown_key() +
                                     " on its line; the reading takes them from the lines below"
-                              : "the lead days must follow " + shown_key +
+                              : "the lead days must follow " + shown_key() +
                                     " on its line; the reading takes them from the lines below");
     }
     const int day = numbers == 2 ? *word_number(words.words[1]) : 0;
