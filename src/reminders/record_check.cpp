@@ -10,6 +10,7 @@
 #include "reminders/record_keys.h"
 #include "reminders/reminder_input.h"
 #include "reminders/reminder_selection.h"
+#include "text/line_scan.h"
 #include "text/visible_text.h"
 
 namespace lunarcal {
@@ -25,12 +26,11 @@ struct Line {
 std::vector<Line> lines_of(std::string_view content) {
   std::vector<Line> lines;
   std::size_t from = 0;
-  for (std::size_t at = 0; at < content.size(); ++at) {
-    const std::size_t end = line_end_length(content, at);
-    if (end == 0) continue;
-    lines.push_back(Line{content.substr(from, at - from), true});
-    at += end - 1;
-    from = at + 1;
+  while (from < content.size()) {
+    const std::size_t length = line_length(content.data() + from, content.size() - from);
+    if (from + length == content.size()) break;  // the last line, without a line end
+    lines.push_back(Line{content.substr(from, length), true});
+    from += length + line_end_length(content, from + length);
   }
   if (from < content.size()) lines.push_back(Line{content.substr(from), false});
   return lines;
@@ -38,10 +38,10 @@ std::vector<Line> lines_of(std::string_view content) {
 
 
 // The first words of a line, and where the text behind each begins. A
-// check looks at no more than a key word, its numbers and an include's
-// name: a line of more words than MOST counts MOST.
+// check looks at no more than a key word and its two numbers, or an
+// include's name: a line of more words than MOST counts MOST.
 struct Words {
-  static constexpr std::size_t MOST = 4;
+  static constexpr std::size_t MOST = 3;
   std::array<std::string_view, MOST> words{};
   std::array<std::size_t, MOST> ends{};
   std::size_t count = 0;
