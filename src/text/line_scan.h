@@ -18,9 +18,11 @@ namespace lunarcal {
 // characters, its newline counted.
 inline constexpr int LINE_PIECE_CHARS = 79;
 
-// The bytes before the first CR or LF of first[0, reach), or reach. Inline:
-// the reading of the reminder file looks for the end of nearly every line.
-inline std::size_t line_length(const char* first, std::size_t reach) {
+// The bytes before the first CR or LF of first[0, reach), or reach. Always
+// inline: the reading of the reminder file looks for the end of nearly every
+// line, and once the check of the file called it too, GCC made it a call in
+// the look for the end of a short line.
+[[gnu::always_inline]] inline std::size_t line_length(const char* first, std::size_t reach) {
   std::size_t at = 0;
 #if defined(__SSE2__)
   const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
