@@ -366,13 +366,6 @@ std::vector<ScanWidth> scan_widths() {
   return widths;
 }
 
-LineScan scan_line(std::string_view text, std::size_t start, std::size_t reach) {
-#if LUNARCAL_WIDE_SCAN
-  if (WIDE_SCAN) return scan_32(text, start, reach);
-#endif
-  return narrow_scan(text, start, reach);
-}
-
 LineScan scan_line(ScanWidth width, std::string_view text, std::size_t start, std::size_t reach) {
   switch (width) {
     case ScanWidth::one_byte: return scan_with<block_scan_bytewise>(text, start, reach);

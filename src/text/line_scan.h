@@ -72,9 +72,6 @@ struct LineScan {
   int characters = -1;
 };
 
-// Looks at text[start, start + reach). Precondition: start + reach <= text.size().
-LineScan scan_line(std::string_view text, std::size_t start, std::size_t reach);
-
 // Where the line piece that begins at text[start] ends: at most
 // LINE_PIECE_CHARS characters up to and including the next line end (a
 // UTF-8 sequence counts as one character and is never cut; the line end
@@ -88,8 +85,9 @@ struct PieceEnd {
 // Precondition: start < text.size().
 PieceEnd line_piece_end(std::string_view text, std::size_t start);
 
-// The widths this processor can scan at; scan_line() takes the widest. The
-// same scan at a width of choice, for tests that check each width. One byte
+// The widths this processor can scan at; line_piece_end() takes the widest.
+// The scan of text[start, start + reach) at a width of choice, for tests that
+// check each width (precondition: start + reach <= text.size()). One byte
 // at a time is the scan of a processor without SSE2 (sixteen bytes is then
 // the same), built everywhere as the reference; 32 bytes needs AVX2, BMI1
 // and POPCNT.
