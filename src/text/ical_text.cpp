@@ -40,16 +40,6 @@ std::size_t plain_run_end(std::string_view text, std::size_t at) {
   return at;
 }
 
-// A whole character of three bytes whose lead is none of E0 and ED: it can be
-// neither overlong nor a surrogate, so it is valid and written as it is.
-// Most Chinese text is made of these.
-bool whole_three_bytes(std::string_view text, std::size_t at) {
-  const auto byte = [&text](std::size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(text[i])); };
-  const unsigned lead = byte(at);
-  return at + 2 < text.size() && lead >= 0xE1 && lead <= 0xEF && lead != 0xED &&
-         ((byte(at + 1) << 8 | byte(at + 2)) & 0xC0C0) == 0x8080;
-}
-
 constexpr bool is_continuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
 
 }  // namespace
@@ -61,7 +51,7 @@ void append_ical_text(std::string& out, std::string_view text) {
       at = plain_run_end(text, at);
       continue;
     }
-    if (whole_three_bytes(text, at)) {
+    if (valid_three_bytes_at(text, at)) {  // written as it is
       at += 3;
       continue;
     }

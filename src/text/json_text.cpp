@@ -8,16 +8,6 @@ namespace {
 // Printable ASCII but the quote and the backslash: written as it is.
 constexpr bool plain_json_byte(unsigned char byte) { return byte >= 0x20 && byte < 0x7F && byte != '"' && byte != '\\'; }
 
-// A whole character of three bytes whose lead is none of E0 (overlong
-// forms), E2 (the line and paragraph separators) and ED (surrogates): it is
-// valid, and written as it is. Most Chinese text is made of these.
-bool plain_three_bytes(std::string_view text, std::size_t at) {
-  const auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(at);
-  return lead >= 0xE1 && lead <= 0xEF && lead != 0xE2 && lead != 0xED && at + 2 < text.size() &&
-         (byte(at + 1) & 0xC0) == 0x80 && (byte(at + 2) & 0xC0) == 0x80;
-}
-
 // "\u" and the four hex digits of a code point below 0x10000.
 void append_unicode_escape(std::string& out, char32_t code_point) {
   constexpr char HEX[] = "0123456789abcdef";
@@ -36,7 +26,9 @@ void append_json_string(std::string& out, std::string_view text) {
       ++at;
       continue;
     }
-    if (plain_three_bytes(text, at)) {
+    // Whole characters of three bytes are written as they are, but for the
+    // line and paragraph separators, whose lead is E2.
+    if (text[at] != '\xE2' && valid_three_bytes_at(text, at)) {
       at += 3;
       continue;
     }

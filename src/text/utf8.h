@@ -31,6 +31,16 @@ inline std::size_t utf8_char_length(std::string_view text, std::size_t pos) {
   return wanted;
 }
 
+// Whether a whole character of three bytes whose lead is none of E0 and ED
+// starts at text[pos]: it can be neither overlong nor a surrogate, so it is
+// valid, from U+1000 to U+FFFF. Most Chinese text is made of these.
+inline bool valid_three_bytes_at(std::string_view text, std::size_t pos) {
+  const auto byte = [&text](std::size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(text[i])); };
+  const unsigned lead = byte(pos);
+  return pos + 2 < text.size() && lead >= 0xE1 && lead <= 0xEF && lead != 0xED &&
+         ((byte(pos + 1) << 8 | byte(pos + 2)) & 0xC0C0) == 0x8080;
+}
+
 // The code point of the character of `length` bytes at text[pos], or U+FFFD
 // when those bytes are no valid UTF-8 sequence.
 char32_t utf8_decode(std::string_view text, std::size_t pos, std::size_t length);
