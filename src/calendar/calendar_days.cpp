@@ -24,14 +24,7 @@ std::vector<CalendarDay> calendar_days(LunarDayOffset first, int count) {
   for (LunarDayOffset offset = first; offset <= last; ++offset) {
     CalendarDay day;
     day.offset = offset;
-    day.date = offset == first ? solar_date_from_offset(offset) : days.back().date;
-    if (offset != first && ++day.date.day > month_days(day.date.year, day.date.month)) {
-      day.date.day = 1;
-      if (++day.date.month > 12) {
-        day.date.month = 1;
-        ++day.date.year;
-      }
-    }
+    day.date = offset == first ? solar_date_from_offset(offset) : day_after(days.back().date);
     day.weekday = weekday_of_offset(offset);
     if (offset == first || days.back().lunar.day == days.back().lunar.month_length) {
       place_lunar_day(day);

@@ -39,6 +39,21 @@ constexpr int month_days(int year, int month) {
   return GREGORIAN_MONTH_DAYS[month - 1] + (month == 2 && is_leap_year(year) ? 1 : 0);
 }
 
+// The day after `date`. Preconditions: date is a day of its month.
+constexpr SolarDate day_after(SolarDate date) {
+  if (date.day < month_days(date.year, date.month)) {
+    ++date.day;
+  } else if (date.month < 12) {
+    ++date.month;
+    date.day = 1;
+  } else {
+    ++date.year;
+    date.month = 1;
+    date.day = 1;
+  }
+  return date;
+}
+
 // True when day_number() accepts the date: a year from 1201 on and a month in
 // [1, 12]. The day is free: day 0 is the last day of the month before, day 32 of
 // January is 1 February.

@@ -89,20 +89,7 @@ std::string date_value(const SolarDate& date) {
 }
 
 // The day after `day`, for DTEND.
-SolarDate next_day(const CalendarDay& day) {
-  SolarDate date = day.date;
-  if (date.day < month_days(date.year, date.month)) {
-    ++date.day;
-  } else if (date.month < 12) {
-    ++date.month;
-    date.day = 1;
-  } else {
-    ++date.year;
-    date.month = 1;
-    date.day = 1;
-  }
-  return date;
-}
+SolarDate next_day(const CalendarDay& day) { return day_after(day.date); }
 
 // "Lunar date 2027-05-13 (on 2027-06-17)", "Lunar date 2025-leap 06-01 (on
 // 2025-07-25)"; "农历2027年五月十三 (2027-06-17)".
