@@ -1,10 +1,8 @@
 #include "driver/ical_export.h"
 
-#include <algorithm>
 #include <array>
 #include <cassert>
 #include <charconv>
-#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 #include <vector>
@@ -56,10 +54,14 @@ constexpr std::size_t DATE_ROOM = 16;
 
 // A date as YYYYMMDD, or as YYYY-MM-DD where `dashes`.
 void put_date(char*& at, const SolarDate& date, bool dashes) {
-  if (date.year < 0 || date.year > 9999) {  // as "%04d" puts it, on days that no export reaches
-    const int written = std::snprintf(at, DATE_ROOM, dashes ? "%04d-%02d-%02d" : "%04d%02d%02d", date.year, date.month,
-                                      date.day);
-    at += std::min<std::size_t>(static_cast<std::size_t>(std::max(written, 0)), DATE_ROOM - 1);
+  if (date.year < 0 || date.year > 9999) {  // on days that no export reaches, as the numbers are put elsewhere
+    std::string text;
+    append_zero_padded(text, date.year, 4);
+    if (dashes) text += '-';
+    append_zero_padded(text, date.month, 2);
+    if (dashes) text += '-';
+    append_zero_padded(text, date.day, 2);
+    put(at, text);
     return;
   }
   put_two_digits(at, date.year / 100);
