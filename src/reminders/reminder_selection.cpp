@@ -245,27 +245,12 @@ class ReminderReader {
     if (!head) return false;
     key_start_ = start;
     found_at(start);
-    if (head->key == 'd') {
+    if ((head->key == 'd' || head->key == '0') && head->month != month_) {
+      plain_of_another_month(start, *head);
+    } else if (head->key == 'd') {
       word_read_from_ = start;
       input_->pos = head->key_end;
       handle_one_time(start, head->month, &*head);
-    } else if (head->key == '0' && head->month != month_) {
-      candidate_.kind_or_month = head->month;
-      input_->pos = head->key_end;
-      LinePiece piece;
-      read_line_piece_after(*input_, piece, head->numbers_end);
-      list_record(piece);
-      // Most such records have their numbers in their piece, hand on
-      // nothing, and are not due.
-      if (sink_ == nullptr && calendar_ && piece.body.size() >= head->numbers_end - head->key_end) {
-        kind_ = RecordKind::dated;
-        const std::optional<int> days = dated_days_ahead(distances_, head->month, head->day);
-        if (days && *days <= head->lead_days)
-          select_from_piece(piece, PieceNumbers{head->day, head->lead_days, head->numbers_end - head->key_end},
-                            head->month);
-      } else {
-        dated_in_other_month(head->month, piece, head_or_piece_numbers(&*head, piece));
-      }
     } else {
       take_plain_numbers(*head, NO_RECORD);
       if (head->key == '0') {
@@ -281,6 +266,44 @@ class ReminderReader {
     }
     after_record();
     return true;
+  }
+
+  // A plain dated or one-time record of another month than the reported one.
+  void plain_of_another_month(std::size_t start, const PlainHead& head) {
+    int one_time = NO_RECORD;
+    if (head.key == 'd') {
+      word_read_from_ = start;
+      one_time = note_one_time(start, head.month);
+    } else {
+      candidate_.kind_or_month = head.month;
+    }
+    input_->pos = head.key_end;
+    LinePiece piece;
+    const bool read = read_line_piece_after(*input_, piece, head.numbers_end);
+    list_record(piece);
+    // Most such records have their numbers in their piece, hand on
+    // nothing, and are not due; a one-time one has not expired either.
+    const bool quick = sink_ == nullptr && calendar_ && piece.body.size() >= head.numbers_end - head.key_end;
+    if (one_time == NO_RECORD) {
+      if (!quick) return dated_in_other_month(head.month, piece, head_or_piece_numbers(&head, piece));
+      kind_ = RecordKind::dated;
+      const std::optional<int> days = dated_days_ahead(distances_, head.month, head.day);
+      if (days && *days <= head.lead_days)
+        select_from_piece(piece, PieceNumbers{head.day, head.lead_days, head.numbers_end - head.key_end}, head.month);
+      return;
+    }
+    const bool piece_cut = read && !piece.has_newline && input_->pos < input_->content.size();
+    if (!quick)
+      return one_time_in_other_month(one_time, head.month, piece, piece_cut, head_or_piece_numbers(&head, piece));
+    kind_ = RecordKind::one_time;
+    const std::optional<int> since = recent_days_since(distances_, head.month, head.day);
+    const bool expired = since && *since >= 1;
+    if (!expired) {
+      const std::optional<int> days = dated_days_ahead(distances_, head.month, head.day);
+      if (days && *days <= head.lead_days)
+        select_from_piece(piece, PieceNumbers{head.day, head.lead_days, head.numbers_end - head.key_end}, head.month);
+    }
+    settle_one_time(one_time, expired, expired && piece_cut);
   }
 
   // The message of the record: the rest of its line, or nothing at the end.
@@ -585,6 +608,36 @@ class ReminderReader {
   // A one-time record whose key word begins at `start`, for `month`; its
   // head is read already where it is a plain one.
   void handle_one_time(std::size_t start, int month, const PlainHead* head = nullptr) {
+    const int index = note_one_time(start, month);
+    if (candidate_.kind_or_month != month_) {
+      LinePiece piece;
+      const bool piece_cut = skip(piece);
+      return one_time_in_other_month(index, month, piece, piece_cut, head_or_piece_numbers(head, piece));
+    }
+    if (head != nullptr)
+      take_plain_numbers(*head, index);
+    else
+      read_day_and_lead(index);
+    // Numbers taken from the lines below belong to those lines too:
+    // removing the record would take them along.
+    if (runs_past_line_end(start, input_->pos)) result_.done[static_cast<std::size_t>(index)].needed = true;
+    note_record(RecordKind::one_time, month_, candidate_.day);
+    // 29 February of a common year waits for the next leap year.
+    const bool expired = candidate_.day < day_ && month_has_day();
+    if (record_) record_->passed = expired;
+    bool cut = false;
+    if (expired)
+      cut = skip();
+    else if (!month_has_day())
+      skip();
+    else
+      select_when_due(day_);
+    settle_one_time(index, expired, cut);
+  }
+
+  // Adds the one-time record whose key word begins at `start` to those
+  // met; its index among them.
+  int note_one_time(std::size_t start, int month) {
     const int index = static_cast<int>(result_.done.size());
     // Settings numbers that stopped at this record would read on into what follows it.
     const bool first_word = start == first_word_start_ && file_number_ == 0;
@@ -593,42 +646,28 @@ class ReminderReader {
                       static_cast<std::uint16_t>(file_number_), false,
                       first_word && input_->settings_cut_short});
     candidate_.kind_or_month = static_cast<std::int16_t>(month);
+    return index;
+  }
+
+  // A one-time record of another month than the reported one, once its
+  // piece is skipped: due across the month's end, or expired up to 31 days
+  // back across month and year ends. Its numbers are taken from the piece,
+  // so that the reading goes on as for any other month.
+  void one_time_in_other_month(int index, int month, const LinePiece& piece, bool piece_cut,
+                               const PieceNumbers& numbers) {
     bool expired = false;
-    bool cut = false;
-    if (candidate_.kind_or_month != month_) {
-      // Another month: due across the month's end, or expired up to 31 days
-      // back across month and year ends. Its numbers are taken from the
-      // piece, so that the reading goes on as for any other month.
-      LinePiece piece;
-      const bool piece_cut = skip(piece);
-      const PieceNumbers numbers = head_or_piece_numbers(head, piece);
-      if (calendar_ && numbers.day) {
-        const std::optional<int> days = recent_days_since(distances_, month, *numbers.day);
-        expired = days && *days >= 1;
-        cut = expired && piece_cut;
-      }
-      kind_ = RecordKind::one_time;
-      list_from_piece(RecordKind::one_time, month, piece, numbers, expired);
-      if (!expired && due_in_another_month(numbers, month)) select_from_piece(piece, numbers, month);
-    } else {
-      if (head != nullptr)
-        take_plain_numbers(*head, index);
-      else
-        read_day_and_lead(index);
-      // Numbers taken from the lines below belong to those lines too:
-      // removing the record would take them along.
-      if (runs_past_line_end(start, input_->pos)) result_.done[static_cast<std::size_t>(index)].needed = true;
-      note_record(RecordKind::one_time, month_, candidate_.day);
-      // 29 February of a common year waits for the next leap year.
-      expired = candidate_.day < day_ && month_has_day();
-      if (record_) record_->passed = expired;
-      if (expired)
-        cut = skip();
-      else if (!month_has_day())
-        skip();
-      else
-        select_when_due(day_);
+    if (calendar_ && numbers.day) {
+      const std::optional<int> days = recent_days_since(distances_, month, *numbers.day);
+      expired = days && *days >= 1;
     }
+    kind_ = RecordKind::one_time;
+    list_from_piece(RecordKind::one_time, month, piece, numbers, expired);
+    if (!expired && due_in_another_month(numbers, month)) select_from_piece(piece, numbers, month);
+    settle_one_time(index, expired, expired && piece_cut);
+  }
+
+  // What the reading of one-time record `index` found, once it is read.
+  void settle_one_time(int index, bool expired, bool cut) {
     OneTimeRecord& record = result_.done[static_cast<std::size_t>(index)];
     record.span.end = input_->pos;
     record.expired = expired;

@@ -467,8 +467,13 @@ TEST(SelectReminders, PlainRecordsReadAsEveryLineIsRead) {
       // Gaps as wide as the look at a head reaches, and wider.
       "7" + std::string(46, ' ') + "1 0 gap", "7" + std::string(47, ' ') + "1 0 gap",
       "7 1" + std::string(44, ' ') + "0 gap", "7 1" + std::string(45, ' ') + "0 gap",
-      "d6" + std::string(46, ' ') + "1 0 gap", "M 1" + std::string(80, ' ') + "0 gap"};
-  const ReportDay days[] = {{SolarDate{1995, 6, 15}, 4}, {SolarDate{1995, 12, 31}, 0}, {SolarDate{1996, 2, 29}, 4}};
+      "d6" + std::string(46, ' ') + "1 0 gap", "M 1" + std::string(80, ' ') + "0 gap",
+      // One-time records of the month before, passed a day or two ago, one
+      // cut; and one in the next month, due within its lead days.
+      "d12 31 0 passed yesterday", "d2 28 0 passed two days ago", "d12 30 0 " + std::string(80, 'y'),
+      "d2 29 5 " + std::string(80, 'y'), "d1 2 1 due tomorrow", "d3 2 1 due tomorrow"};
+  const ReportDay days[] = {{SolarDate{1995, 6, 15}, 4}, {SolarDate{1995, 12, 31}, 0}, {SolarDate{1996, 2, 29}, 4},
+                            {SolarDate{1996, 1, 1}, 1}, {SolarDate{1996, 3, 1}, 5}};
   const MemoryFileReader files;
   // Comments far enough from the end that a look at their whole line can
   // tell that one piece takes it, and two whose piece is cut.
