@@ -65,37 +65,48 @@ constexpr std::array<bool, 256> SHOWING_THREE_BYTE_LEADS = [] {
   return at;
 }
 
-// Whether the blocks of sixteen bytes of `text` from `at` on, which `at`
-// passes, are printable ASCII: taken as signed, those bytes lie above 0x1F
-// and below 0x7F, and no other does.
-[[gnu::always_inline]] inline bool printable_ascii_blocks([[maybe_unused]] std::string_view text, std::size_t& at) {
-#if defined(__SSE2__)
-  for (; at + 16 <= text.size(); at += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
-    const __m128i printable =
-        _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(0x1F)), _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x7F)));
-    if (_mm_movemask_epi8(printable) != 0xFFFF) return false;
-  }
-#endif
-  return true;
+// Whether the eight bytes at `first` are printable ASCII: a byte below 0x20
+// borrows into its top bit, a byte from 0x80 has it, and 0x7F gains it when
+// one is added.
+[[gnu::always_inline]] inline bool printable_ascii_8(const char* first) {
+  constexpr std::uint64_t ONES = 0x0101010101010101, TOP_BITS = 0x8080808080808080;
+  std::uint64_t bytes;
+  std::memcpy(&bytes, first, 8);
+  return (((bytes - 0x20 * ONES) | bytes | (bytes + ONES)) & TOP_BITS) == 0;
 }
+
+#if defined(__SSE2__)
+// The same for sixteen bytes: taken as signed, those bytes lie above 0x1F
+// and below 0x7F, and no other does.
+[[gnu::always_inline]] inline bool printable_ascii_16(const char* first) {
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first));
+  const __m128i printable =
+      _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(0x1F)), _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x7F)));
+  return _mm_movemask_epi8(printable) == 0xFFFF;
+}
+#endif
 
 }  // namespace
 
-// Sixteen bytes at a time, then eight at a time, where a byte below 0x20
-// borrows into its top bit, a byte from 0x80 has it, and 0x7F gains it when
-// one is added.
+// Sixteen bytes at a time, or eight, where the last look takes the last
+// bytes of the text, across some that were looked at already.
 bool is_printable_ascii(std::string_view text) {
-  constexpr std::uint64_t ONES = 0x0101010101010101, TOP_BITS = 0x8080808080808080;
-  std::size_t at = 0;
-  if (!printable_ascii_blocks(text, at)) return false;
-  for (; at + 8 <= text.size(); at += 8) {
-    std::uint64_t bytes;
-    std::memcpy(&bytes, text.data() + at, 8);
-    if (((bytes - 0x20 * ONES) | bytes | (bytes + ONES)) & TOP_BITS) return false;
+  const char* const first = text.data();
+  const std::size_t size = text.size();
+#if defined(__SSE2__)
+  if (size >= 16) {
+    for (std::size_t at = 0; at + 16 < size; at += 16)
+      if (!printable_ascii_16(first + at)) return false;
+    return printable_ascii_16(first + size - 16);
   }
-  for (; at < text.size(); ++at)
-    if (static_cast<unsigned char>(text[at]) < 0x20 || static_cast<unsigned char>(text[at]) >= 0x7F) return false;
+#endif
+  if (size >= 8) {
+    for (std::size_t at = 0; at + 8 < size; at += 8)
+      if (!printable_ascii_8(first + at)) return false;
+    return printable_ascii_8(first + size - 8);
+  }
+  for (std::size_t at = 0; at < size; ++at)
+    if (static_cast<unsigned char>(first[at]) < 0x20 || static_cast<unsigned char>(first[at]) >= 0x7F) return false;
   return true;
 }
 

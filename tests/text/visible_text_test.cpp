@@ -63,9 +63,10 @@ TEST(VisibleText, AgreesWithTheRuleForEachCharacterOnRandomText) {
 namespace lunarcal {
 namespace {
 
-// The quick look at plain ASCII takes sixteen bytes at a time, then eight:
-// a byte just outside printable ASCII, at every place of each block and of
-// the tail, is still shown as the rule says.
+// The quick look at plain ASCII takes sixteen bytes at a time, or eight,
+// and the last bytes of the text last: a byte just outside printable ASCII,
+// at every place of texts of every length up to three blocks, is still
+// shown as the rule says.
 TEST(VisibleText, TheEdgesOfPrintableAsciiAtEveryPlaceOfABlock) {
   struct Edge {
     char byte;
@@ -73,12 +74,15 @@ TEST(VisibleText, TheEdgesOfPrintableAsciiAtEveryPlaceOfABlock) {
   };
   for (const Edge edge : {Edge{'\x1f', '?'}, Edge{'\x7f', '?'}, Edge{'\x80', '?'}, Edge{'\xff', '?'},
                           Edge{'\x20', ' '}, Edge{'\x7e', '~'}, Edge{'\t', ' '}, Edge{'\0', '?'}}) {
-    for (std::size_t at = 0; at < 43; ++at) {
-      std::string text(43, 'a');
-      text[at] = edge.byte;
-      std::string expected(43, 'a');
-      expected[at] = edge.shown;
-      EXPECT_EQ(visible_text(text), expected) << static_cast<int>(static_cast<unsigned char>(edge.byte)) << " at " << at;
+    for (std::size_t length = 1; length <= 49; ++length) {
+      for (std::size_t at = 0; at < length; ++at) {
+        std::string text(length, 'a');
+        text[at] = edge.byte;
+        std::string expected(length, 'a');
+        expected[at] = edge.shown;
+        EXPECT_EQ(visible_text(text), expected)
+            << static_cast<int>(static_cast<unsigned char>(edge.byte)) << " at " << at << " of " << length;
+      }
     }
   }
 }
