@@ -62,7 +62,21 @@ std::string entry_prefix(int kind, int day) {
 }
 
 void append_entry_prefix(std::string& out, int kind, int day) {
-  if (kind >= 1 && kind <= 12) {
+  // A day of one or two digits, as most are: the prefix is put together
+  // and added at once.
+  if (day >= 0 && day < 100 && ((kind >= 1 && kind <= 12) || kind == KIND_MONTHLY)) {
+    const bool dated = kind != KIND_MONTHLY;
+    const std::string_view label = dated ? MONTH_LABELS[kind] : MONTHLY_LABEL;
+    const std::string_view end = dated ? std::string_view(": ") : ordinal_suffix(day);
+    char prefix[16];
+    char* p = std::copy(label.begin(), label.end(), prefix);
+    *p++ = ' ';
+    put_two_digits(p, day);
+    if (day < 10) *p = ' ';
+    p = std::copy(end.begin(), end.end(), p + 2);
+    if (!dated) *p++ = '.';
+    out.append(prefix, static_cast<std::size_t>(p - prefix));
+  } else if (kind >= 1 && kind <= 12) {
     out.append(MONTH_LABELS[kind]).append(" ");
     append_right_aligned(out, day, 2);
     out.append(": ");

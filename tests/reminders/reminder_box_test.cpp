@@ -40,6 +40,10 @@ TEST(ReminderBox, Prefixes) {
       // Days are right-aligned in two columns, as printf's %2d puts them.
       {{6, -5}, "Jun. -5: "}, {{6, -32768}, "Jun. -32768: "}, {{12, 32767}, "Dec. 32767: "},
       {{KIND_MONTHLY, 5}, "It is  5th."}, {{KIND_MONTHLY, -3}, "It is -3th."}, {{KIND_MONTHLY, 100}, "It is 100st."},
+      // At the edges of one and two digits.
+      {{6, 0}, "Jun.  0: "}, {{6, 9}, "Jun.  9: "}, {{1, 10}, "Jan. 10: "}, {{6, 99}, "Jun. 99: "},
+      {{6, 100}, "Jun. 100: "}, {{KIND_MONTHLY, 0}, "It is  0th."}, {{KIND_MONTHLY, 10}, "It is 10th."},
+      {{KIND_MONTHLY, 99}, "It is 99st."},
   };
   for (const auto& [entry, prefix] : cases) EXPECT_EQ(entry_prefix(entry.first, entry.second), prefix);
 }
