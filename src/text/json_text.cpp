@@ -1,5 +1,12 @@
 #include "text/json_text.h"
 
+#include <bit>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "text/three_byte_runs.h"
 #include "text/utf8.h"
 
 namespace lunarcal {
@@ -16,14 +23,35 @@ void append_unicode_escape(std::string& out, char32_t code_point) {
   out.append(escape, sizeof escape);
 }
 
+// Passes the plain bytes from text[at] on, sixteen at a time where they
+// can be read.
+std::size_t past_plain_json_bytes(std::string_view text, std::size_t at) {
+#if defined(__SSE2__)
+  for (; at + 16 <= text.size(); at += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+    const __m128i printable =
+        _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(0x1F)), _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x7F)));
+    const __m128i special = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\')));
+    const auto plain = static_cast<unsigned>(_mm_movemask_epi8(_mm_andnot_si128(special, printable)));
+    if (plain != 0xFFFF) return at + static_cast<std::size_t>(std::countr_one(plain));
+  }
+#endif
+  while (at < text.size() && plain_json_byte(static_cast<unsigned char>(text[at]))) ++at;
+  return at;
+}
+
 }  // namespace
 
 void append_json_string(std::string& out, std::string_view text) {
   out += '"';
   std::size_t kept_from = 0;  // the bytes from here on are written as they are, not yet added
   for (std::size_t at = 0; at < text.size();) {
-    if (plain_json_byte(static_cast<unsigned char>(text[at]))) {
-      ++at;
+    // Runs of plain bytes and of most characters of three bytes, as Chinese
+    // text is made of, are passed at once.
+    at = past_plain_json_bytes(text, at);
+    if (at == text.size()) break;
+    if (begins_showing_three_bytes(text, at)) {
+      at = past_showing_three_bytes(text, at + 3);
       continue;
     }
     // Whole characters of three bytes are written as they are, but for the

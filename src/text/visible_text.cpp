@@ -8,6 +8,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "text/three_byte_runs.h"
 #include "text/utf8.h"
 
 namespace lunarcal {
@@ -26,44 +27,6 @@ bool shows_as_is(unsigned char lead, std::size_t length) {
 // U+202E, U+2066 to U+2069) or break a line (U+2028, U+2029): on a terminal
 // they would reorder or move what stands after them.
 bool moves_text(char32_t ch) { return (ch >= 0x2028 && ch <= 0x202E) || (ch >= 0x2066 && ch <= 0x2069); }
-
-// The leads of the three-byte characters that show as they are (see
-// shows_as_is), one look each.
-constexpr std::array<bool, 256> SHOWING_THREE_BYTE_LEADS = [] {
-  std::array<bool, 256> leads{};
-  for (int lead = 0xE1; lead <= 0xEF; ++lead) leads[static_cast<std::size_t>(lead)] = lead != 0xE2 && lead != 0xED;
-  return leads;
-}();
-
-// Whether text[at] begins such a character, whole: its two continuation
-// bytes are looked at together.
-[[gnu::always_inline]] inline bool begins_showing_three_bytes(std::string_view text, std::size_t at) {
-  const auto byte = [&text](std::size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(text[i])); };
-  return at + 2 < text.size() && SHOWING_THREE_BYTE_LEADS[byte(at)] &&
-         ((byte(at + 1) << 8 | byte(at + 2)) & 0xC0C0) == 0x8080;
-}
-
-// Passes the characters that show as they are, of three bytes each, from
-// text[at] on, four at a time where sixteen bytes can be read.
-[[gnu::always_inline]] inline std::size_t past_showing_three_bytes(std::string_view text, std::size_t at) {
-#if defined(__SSE2__)
-  for (; at + 16 <= text.size(); at += 12) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
-    const int continuations = _mm_movemask_epi8(
-        _mm_cmpeq_epi8(_mm_and_si128(bytes, _mm_set1_epi8(static_cast<char>(0xC0))), _mm_set1_epi8(static_cast<char>(0x80))));
-    // E1 to EF lie below -128 + 15 once E1 is taken away and the bytes are
-    // compared as signed, shifted by 128.
-    const __m128i from_e1 = _mm_xor_si128(_mm_sub_epi8(bytes, _mm_set1_epi8(static_cast<char>(0xE1))), _mm_set1_epi8(-128));
-    const __m128i excluded = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(0xE2))),
-                                          _mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(0xED))));
-    const int leads = _mm_movemask_epi8(_mm_andnot_si128(excluded, _mm_cmplt_epi8(from_e1, _mm_set1_epi8(-128 + 15))));
-    constexpr int LEAD_BITS = 0b001001001001, CONTINUATION_BITS = 0b110110110110;
-    if ((leads & LEAD_BITS) != LEAD_BITS || (continuations & CONTINUATION_BITS) != CONTINUATION_BITS) break;
-  }
-#endif
-  while (begins_showing_three_bytes(text, at)) at += 3;
-  return at;
-}
 
 // Whether the eight bytes at `first` are printable ASCII: a byte below 0x20
 // borrows into its top bit, a byte from 0x80 has it, and 0x7F gains it when

@@ -38,5 +38,32 @@ TEST(JsonText, EscapesWhatMustBeAndReplacesBrokenBytes) {
   }
 }
 
+// Plain bytes and most characters of three bytes are passed a block at a
+// time: whatever needs a look of its own is still found at every place of
+// such runs, and a run's end at every place of a block.
+TEST(JsonText, WhatNeedsALookIsFoundAtEveryPlaceOfARun) {
+  const auto json = [](std::string_view text) {
+    std::string out;
+    append_json_string(out, text);
+    return out.substr(1, out.size() - 2);  // without the quotes
+  };
+  const std::string specials[] = {"\"",         "\\",         "\x1f",         "\x7f",         "\xc2\x9b",
+                                  "\xe2\x80\xa8", "\xe2\x86\x92", "\xe0\x80\x80", "\xe0\xa0\x80", "\xed\xa0\x80",
+                                  "\xed\x9f\xbf", "\xff",         "\xe6\x98",     "",            "\xf0\x9f\x98\x80"};
+  for (const std::string filler : {"a", "\xe6\x98\xa5"}) {
+    for (int before = 0; before <= 20; ++before) {
+      for (int after = 0; after <= 20; after += 5) {
+        for (const std::string& special : specials) {
+          std::string head, tail;
+          for (int i = 0; i < before; ++i) head += filler;
+          for (int i = 0; i < after; ++i) tail += filler;
+          EXPECT_EQ(json(head + special + tail), json(head) + json(special) + json(tail))
+              << before << " " << after << " " << json(special);
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace lunarcal
