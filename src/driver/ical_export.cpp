@@ -16,6 +16,7 @@
 #include "screen/console.h"
 #include "text/format_text.h"
 #include "text/ical_text.h"
+#include "text/put_text.h"
 
 namespace lunarcal {
 namespace {
@@ -42,38 +43,8 @@ void hash_number(std::uint64_t& hash, int value) {
   hash_text(hash, std::string_view(digits, static_cast<std::size_t>(end - digits)));
 }
 
-// An event is written through a pointer into room made for it at once:
-// it is many short pieces, and each append to a string would be a call.
-void put(char*& at, std::string_view text) {
-  std::memcpy(at, text.data(), text.size());
-  at += text.size();
-}
-
-// The most bytes that put_date() writes.
-constexpr std::size_t DATE_ROOM = 16;
-
-// A date as YYYYMMDD, or as YYYY-MM-DD where `dashes`.
-void put_date(char*& at, const SolarDate& date, bool dashes) {
-  if (date.year < 0 || date.year > 9999) {  // on days that no export reaches, as the numbers are put elsewhere
-    std::string text;
-    append_zero_padded(text, date.year, 4);
-    if (dashes) text += '-';
-    append_zero_padded(text, date.month, 2);
-    if (dashes) text += '-';
-    append_zero_padded(text, date.day, 2);
-    put(at, text);
-    return;
-  }
-  put_two_digits(at, date.year / 100);
-  put_two_digits(at + 2, date.year % 100);
-  at += 4;
-  if (dashes) *at++ = '-';
-  put_two_digits(at, date.month);
-  at += 2;
-  if (dashes) *at++ = '-';
-  put_two_digits(at, date.day);
-  at += 2;
-}
+// A date put as the export puts it.
+void put_date(char*& at, const SolarDate& date, bool dashes) { lunarcal::put_date(at, date.year, date.month, date.day, dashes); }
 
 void append_date_digits(std::string& out, const SolarDate& date, bool dashes) {
   char digits[DATE_ROOM];

@@ -1,45 +1,51 @@
 #include "driver/json_lines.h"
 
-#include "text/format_text.h"
 #include "text/json_text.h"
+#include "text/put_text.h"
 
 namespace lunarcal {
+
+using namespace std::string_view_literals;
 
 void append_occurrence_json(std::string& out, const OccurrenceFields& fields) {
   const CalendarDay& day = fields.day;
   const LunarDayInfo& lunar = day.lunar;
-  // Put together piece by piece: a long agenda writes millions of them.
-  out += R"({"date":")";
-  append_zero_padded(out, day.date.year, 4);
-  out += '-';
-  append_zero_padded(out, day.date.month, 2);
-  out += '-';
-  append_zero_padded(out, day.date.day, 2);
-  out += R"(","weekday":)";
-  append_right_aligned(out, day.weekday, 0);
-  out += R"(,"lunar":{"year":)";
-  append_right_aligned(out, lunar.year, 0);
-  out += R"(,"month":)";
-  append_right_aligned(out, lunar.month, 0);
-  out += R"(,"day":)";
-  append_right_aligned(out, lunar.day, 0);
-  out += lunar.leap_month ? R"(,"leap":true},"kind":)" : R"(,"leap":false},"kind":)";
+  // The numbers are put in room made for them at once, and each run of them
+  // added in one piece: a long agenda writes millions of lines.
+  char numbers[6 * DECIMAL_ROOM + DATE_ROOM + 128];
+  char* at = numbers;
+  put(at, R"({"date":")"sv);
+  put_date(at, day.date.year, day.date.month, day.date.day, true);
+  put(at, R"(","weekday":)"sv);
+  put_decimal(at, day.weekday);
+  put(at, R"(,"lunar":{"year":)"sv);
+  put_decimal(at, lunar.year);
+  put(at, R"(,"month":)"sv);
+  put_decimal(at, lunar.month);
+  put(at, R"(,"day":)"sv);
+  put_decimal(at, lunar.day);
+  put(at, lunar.leap_month ? R"(,"leap":true},"kind":)"sv : R"(,"leap":false},"kind":)"sv);
+  out.append(numbers, static_cast<std::size_t>(at - numbers));
   append_json_string(out, fields.kind);
-  out += R"(,"text":)";
+  out += R"(,"text":)"sv;
   append_json_string(out, fields.text);
-  out += R"(,"lead_days":)";
-  append_right_aligned(out, fields.lead_days, 0);
+  at = numbers;
+  put(at, R"(,"lead_days":)"sv);
+  put_decimal(at, fields.lead_days);
   if (fields.due_in) {
-    out += R"(,"due_in":)";
-    append_right_aligned(out, *fields.due_in, 0);
+    put(at, R"(,"due_in":)"sv);
+    put_decimal(at, *fields.due_in);
   }
   if (fields.file != nullptr) {
-    out += R"(,"file":)";
+    put(at, R"(,"file":)"sv);
+    out.append(numbers, static_cast<std::size_t>(at - numbers));
     append_json_string(out, *fields.file);
-    out += R"(,"line":)";
-    out += std::to_string(fields.line);
+    at = numbers;
+    put(at, R"(,"line":)"sv);
+    put_decimal(at, fields.line);
   }
-  out += "}\n";
+  put(at, "}\n"sv);
+  out.append(numbers, static_cast<std::size_t>(at - numbers));
 }
 
 }  // namespace lunarcal

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "text/put_text.h"
+
 namespace lunarcal {
 
 std::string format_text(const char* format, ...) {
@@ -54,6 +56,16 @@ void append_zero_padded(std::string& out, int value, int width) {
     return;
   }
   append_aligned(out, value, width, '0');
+}
+
+void put_any_date(char*& at, int year, int month, int day, bool dashes) {
+  std::string text;
+  append_zero_padded(text, year, 4);
+  if (dashes) text += '-';
+  append_zero_padded(text, month, 2);
+  if (dashes) text += '-';
+  append_zero_padded(text, day, 2);
+  put(at, text);
 }
 
 }  // namespace lunarcal

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <string>
+
+#include "text/put_text.h"
 
 namespace lunarcal {
 namespace {
@@ -25,6 +28,40 @@ TEST(FormatText, NumbersAsPrintfPutsThem) {
     }
   }
   EXPECT_EQ(format_text("%s %04d", "day", 7), "day 0007");
+}
+
+// Numbers and dates put in room made for them, as printf and the appends
+// put them, and no byte past the room that they are said to take.
+TEST(FormatText, PutNumbersAndDatesAsPrintfPutsThem) {
+  const auto put_into = [](auto put_it, std::size_t room) {
+    std::string room_and_guard(room + 1, '#');
+    char* at = room_and_guard.data();
+    put_it(at);
+    EXPECT_EQ(room_and_guard.back(), '#');
+    return std::string(room_and_guard.data(), at);
+  };
+  for (const long long value : {0LL, 9LL, 10LL, 99LL, 100LL, 4294967295LL, -1LL, -10LL, -99LL, LLONG_MIN, LLONG_MAX}) {
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "%lld", value);
+    EXPECT_EQ(put_into([value](char*& at) { put_decimal(at, value); }, DECIMAL_ROOM), expected);
+  }
+  struct Date {
+    int year, month, day;
+  };
+  for (const Date d : {Date{1995, 6, 15}, Date{0, 1, 1}, Date{9999, 12, 31}, Date{10000, 1, 2}, Date{-1, 1, 1},
+                       Date{2027, 0, 99}, Date{2027, 100, 1}, Date{2027, 1, -3}, Date{INT_MIN, INT_MIN, INT_MIN}}) {
+    for (const bool dashes : {false, true}) {
+      // A negative number is padded as append_zero_padded() pads it.
+      std::string expected;
+      append_zero_padded(expected, d.year, 4);
+      if (dashes) expected += '-';
+      append_zero_padded(expected, d.month, 2);
+      if (dashes) expected += '-';
+      append_zero_padded(expected, d.day, 2);
+      EXPECT_EQ(put_into([&](char*& at) { put_date(at, d.year, d.month, d.day, dashes); }, DATE_ROOM), expected)
+          << d.year << " " << d.month << " " << d.day;
+    }
+  }
 }
 
 }  // namespace
