@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "text/three_byte_runs.h"
 #include "text/utf8.h"
 
 namespace lunarcal {
@@ -51,7 +52,13 @@ void append_ical_text(std::string& out, std::string_view text) {
       at = plain_run_end(text, at);
       continue;
     }
-    if (valid_three_bytes_at(text, at)) {  // written as it is
+    // Characters of three bytes are written as they are, most of them, as
+    // Chinese text is made of, four at a time.
+    if (begins_showing_three_bytes(text, at)) {
+      at = past_showing_three_bytes(text, at + 3);
+      continue;
+    }
+    if (valid_three_bytes_at(text, at)) {
       at += 3;
       continue;
     }

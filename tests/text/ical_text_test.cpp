@@ -121,10 +121,12 @@ TEST(IcalText, AgreesWithTheCharacterWalkOnRandomText) {
   for (int round = 0; round < 4000; ++round) {
     std::string text;
     const int count = static_cast<int>(random() % 160);
-    const bool mostly_plain = random() % 2 == 0;
+    // Mostly plain, mostly Chinese, or any of the pieces: runs of either
+    // are passed many bytes at a time.
+    const int mix = static_cast<int>(random() % 3);
     for (int i = 0; i < count; ++i) {
-      const std::size_t pick = random() % (mostly_plain ? 60 : std::size(pieces));
-      text += pick < std::size(pieces) ? pieces[pick] : pieces[0];
+      const std::size_t pick = random() % (mix != 2 ? 60 : std::size(pieces));
+      text += pick < std::size(pieces) ? pieces[pick] : pieces[mix == 0 ? 0 : 12];
     }
     std::string value = "SUMMARY:";
     append_ical_text(value, text);
