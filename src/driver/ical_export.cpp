@@ -69,22 +69,32 @@ SolarDate next_day(const CalendarDay& day) { return day_after(day.date); }
 void append_lunar_description(std::string& out, const CalendarDay& day, PageLanguage language) {
   const LunarDayInfo& lunar = day.lunar;
   if (language == PageLanguage::english) {
-    out += "Lunar date "sv;
-    append_zero_padded(out, lunar.year, 4);
-    out += lunar.leap_month ? "-leap " : "-";
-    append_zero_padded(out, lunar.month, 2);
-    out += '-';
-    append_zero_padded(out, lunar.day, 2);
-    out += " (on "sv;
+    // "Lunar date YYYY-MM-DD (on YYYY-MM-DD)", or "YYYY-leap MM-DD", in one piece.
+    char text[2 * DATE_ROOM + 32];
+    char* at = text;
+    put(at, "Lunar date "sv);
+    if (lunar.leap_month) {
+      put_zero_padded(at, lunar.year, 4);
+      put(at, "-leap "sv);
+      put_zero_padded(at, lunar.month, 2);
+      *at++ = '-';
+      put_zero_padded(at, lunar.day, 2);
+    } else {
+      lunarcal::put_date(at, lunar.year, lunar.month, lunar.day, true);
+    }
+    put(at, " (on "sv);
+    put_date(at, day.date, true);
+    *at++ = ')';
+    out.append(text, static_cast<std::size_t>(at - text));
   } else {
     out += language == PageLanguage::chinese ? "农历" : "農曆";
     append_zero_padded(out, lunar.year, 4);
     out += "年"sv;
     out += lunar_date_name(language, lunar.month, lunar.day, lunar.leap_month);
     out += " ("sv;
+    append_date_digits(out, day.date, true);
+    out += ')';
   }
-  append_date_digits(out, day.date, true);
-  out += ')';
 }
 
 // NAME:VALUE, the value a TEXT already escaped.

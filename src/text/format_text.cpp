@@ -58,6 +58,12 @@ void append_zero_padded(std::string& out, int value, int width) {
   append_aligned(out, value, width, '0');
 }
 
+void put_any_zero_padded(char*& at, int value, int width) {
+  std::string text;
+  append_zero_padded(text, value, width);
+  put(at, text);
+}
+
 void put_any_date(char*& at, int year, int month, int day, bool dashes) {
   std::string text;
   append_zero_padded(text, year, 4);

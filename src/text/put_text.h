@@ -2,6 +2,7 @@
 // many short pieces, where each append to a string would be a call.
 #pragma once
 
+#include <algorithm>
 #include <charconv>
 #include <cstddef>
 #include <cstring>
@@ -29,6 +30,25 @@ inline void put_decimal(char*& at, long long value) {
   } else {
     at = std::to_chars(at, at + DECIMAL_ROOM, value).ptr;
   }
+}
+
+// The most bytes that put_zero_padded() writes, for a width up to that.
+inline constexpr std::size_t ZERO_PADDED_ROOM = 11;
+
+// put_zero_padded() for other numbers and widths.
+void put_any_zero_padded(char*& at, int value, int width);
+
+// `value` with leading zeros to `width` digits, as append_zero_padded()
+// adds it; width at most 4, as dates take.
+inline void put_zero_padded(char*& at, int value, int width) {
+  if (value < 0 || value >= 10000 || width < 1 || width > 4) [[unlikely]]
+    return put_any_zero_padded(at, value, width);
+  const int length = std::max(width, value >= 1000 ? 4 : value >= 100 ? 3 : value >= 10 ? 2 : 1);
+  char digits[4];
+  put_two_digits(digits, value / 100);
+  put_two_digits(digits + 2, value % 100);
+  std::memcpy(at, digits + 4 - length, static_cast<std::size_t>(length));
+  at += length;
 }
 
 // The most bytes that put_date() writes.

@@ -109,6 +109,16 @@ check "khal: L8 15 on its days" \
 check "khal: LL6 1 on its days" \
   $'2025-07-25 Grandpa\n2026-07-14 Grandpa\n2027-07-04 Grandpa\n2028-07-22 Grandpa\n2029-07-11 Grandpa' "$(listed Grandpa)"
 
+# Each event tells its lunar date, of a leap month too, in the language of the pages.
+descriptions() { grep '^DESCRIPTION:[L农]' "$1" | grep -e '2025-07-25' -e '2025-10-06' | sort -u; }
+check "descriptions: the lunar date of each event" \
+  $'DESCRIPTION:Lunar date 2025-08-15 (on 2025-10-06)\r\nDESCRIPTION:Lunar date 2025-leap 06-01 (on 2025-07-25)\r' \
+  "$(descriptions out.ics)"
+at "2025-01-01 09:00:00" env LC_ALL=zh_CN.UTF-8 "$LUNARCAL" --ics --years 1 </dev/null >chinese.ics
+check "descriptions: in Chinese" \
+  $'DESCRIPTION:农历2025年八月十五 (2025-10-06)\r\nDESCRIPTION:农历2025年闰六月初一 (2025-07-25)\r' \
+  "$(descriptions chinese.ics)"
+
 new_scratch calcurse
 printf '%s\n' "$every_kind" > calendar
 at "2025-01-01 09:00:00" "$LUNARCAL" --ics --years 5 --festivals </dev/null >out.ics

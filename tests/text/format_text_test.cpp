@@ -45,6 +45,15 @@ TEST(FormatText, PutNumbersAndDatesAsPrintfPutsThem) {
     std::snprintf(expected, sizeof expected, "%lld", value);
     EXPECT_EQ(put_into([value](char*& at) { put_decimal(at, value); }, DECIMAL_ROOM), expected);
   }
+  for (const int value : {0, 7, 10, 99, 100, 999, 1000, 9999, 10000, 123456, -5, INT_MIN}) {
+    for (int width = 0; width <= 6; ++width) {
+      std::string expected;
+      append_zero_padded(expected, value, width);
+      EXPECT_EQ(put_into([&](char*& at) { put_zero_padded(at, value, width); }, std::max(ZERO_PADDED_ROOM, std::size_t(width))),
+                expected)
+          << value << " " << width;
+    }
+  }
   struct Date {
     int year, month, day;
   };
