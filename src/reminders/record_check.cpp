@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -60,9 +61,20 @@ Words words_of(std::string_view line) {
   return words;
 }
 
+// The bytes of `text` that are no continuation byte (10xxxxxx), eight at a
+// time: such a byte has bit 7 and not bit 6, which the shift by one puts
+// under bit 7.
 std::size_t characters(std::string_view text) {
+  constexpr std::uint64_t TOP_BITS = 0x8080808080808080, ONES = 0x0101010101010101;
   std::size_t count = 0;
-  for (const char ch : text) count += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
+  std::size_t at = 0;
+  for (; at + 8 <= text.size(); at += 8) {
+    std::uint64_t bytes;
+    std::memcpy(&bytes, text.data() + at, 8);
+    const std::uint64_t continuations = (bytes & ~(bytes << 1) & TOP_BITS) >> 7;
+    count += 8 - static_cast<std::size_t>((continuations * ONES) >> 56);
+  }
+  for (; at < text.size(); ++at) count += (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80;
   return count;
 }
 
@@ -178,7 +190,9 @@ class FileCheck {
     }
     if (lead < 0) return say("lead days " + std::to_string(lead) + " are negative: the record is never shown");
     const std::string_view message = line.text.substr(words.ends[static_cast<std::size_t>(numbers)]);
-    if (characters(message) > static_cast<std::size_t>(LINE_PIECE_CHARS))
+    // No message holds more characters than bytes.
+    if (message.size() > static_cast<std::size_t>(LINE_PIECE_CHARS) &&
+        characters(message) > static_cast<std::size_t>(LINE_PIECE_CHARS))
       say("the message is cut at " + std::to_string(LINE_PIECE_CHARS) +
           " characters; the rest of the line is read as records");
   }

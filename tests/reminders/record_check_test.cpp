@@ -63,6 +63,10 @@ TEST(CheckReminderFile, NamesEveryLineThatReadsAsNoRecordOrAsNotMeant) {
       {"M 1 0" + std::string(26, ' ') + std::string(54, 'y'),
        "the message is cut at 79 characters; the rest of the line is read as records"},
       {"M 1 0 " + repeated("\xE6\x98\xA5", 79), "the message is cut at 79 characters; the rest of the line is read as records"},
+      {"M 1 0 " + repeated("\xC3\xA9", 40) + std::string(39, 'x'),
+       "the message is cut at 79 characters; the rest of the line is read as records"},
+      {"M 1 0 " + std::string(59, 'x') + repeated("\xF0\x9F\x98\x80", 20),
+       "the message is cut at 79 characters; the rest of the line is read as records"},
   };
   for (const auto& [line, what] : cases) {
     for (const std::string_view end : {"\n", "\r\n"}) {
@@ -79,7 +83,9 @@ TEST(CheckReminderFile, GoodRecordsAndTheFileAroundThem) {
   const std::string good =
       "\xEF\xBB\xBF" "8 0\n- a comment\n\n6 17 3 birthday\n2 29 0 leap day\nL8 15 3 x\nL12 30 0 eve\nM 31 2 x\n"
       "LM 1 0 x\nLL6 1 0 leap\nll6 30 0 leap\nW 0 0 x\nW 6 0 x\nT24 2 x\nd12 31 5 x\n*1 1 0 x\nM 1 0 \xE6\x98\xA5\xE8\x8A\x82\n"
-      "M 1 0 " + std::string(78, 'x') + "\nM 1 0 " + repeated("\xE6\x98\xA5", 78) + "\nM 1 0 last line without its end";
+      "M 1 0 " + std::string(78, 'x') + "\nM 1 0 " + repeated("\xE6\x98\xA5", 78) + "\nM 1 0 " +
+      repeated("\xC3\xA9", 39) + std::string(39, 'x') + "\nM 1 0 " + std::string(59, 'x') +
+      repeated("\xF0\x9F\x98\x80", 19) + "\nM 1 0 last line without its end";
   EXPECT_EQ(checked({{"calendar", good}}), "");
   // The offsets line: missing, or with more behind it.
   EXPECT_EQ(checked({{"calendar", "12 25 3 Christmas\n"}}),
