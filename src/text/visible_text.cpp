@@ -1,6 +1,5 @@
 #include "text/visible_text.h"
 
-#include <array>
 #include <cstdint>
 #include <cstring>
 
