@@ -140,7 +140,7 @@ int run_lunarcal(const std::vector<std::string_view>& args, const ClockReading& 
   ClockSettings settings;
   std::optional<OpenReminderFile> reminder_file;
   {
-    LoadedFile file = files.load(reminder_path);
+    LoadedFile file = question ? files.load(reminder_path) : files.load_to_rewrite(reminder_path);
     // A file named with --file must be there; so must a ./calendar that is
     // there but cannot be read. Only a missing ./calendar gets the help.
     if (!file.contents && (command_line.reminder_file || file.error != ENOENT)) {

@@ -116,9 +116,9 @@ std::optional<std::uint64_t> file_fingerprint(int fd) {
   return fingerprint_value(state);
 }
 
-std::optional<FileContents> read_file_contents(const std::string& path) {
+std::optional<FileContents> read_file_contents(const std::string& path, bool stamped) {
   timespec read_at{};
-  clock_gettime(CLOCK_REALTIME, &read_at);
+  if (stamped) clock_gettime(CLOCK_REALTIME, &read_at);
   // Non-blocking, so that opening a named pipe does not wait for a writer.
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
@@ -137,7 +137,8 @@ std::optional<FileContents> read_file_contents(const std::string& path) {
     std::optional<FileBytes> mapped;
     if (size >= FileBytes::MAPPED_FROM_BYTES) mapped = FileBytes::map_file(fd, size);
     if (mapped) contents.bytes = std::move(*mapped);
-    if (mapped || read_whole(fd, size, contents.bytes)) {
+    const bool read = mapped || read_whole(fd, size, contents.bytes);
+    if (read && stamped) {
       FileStamp stamp{contents.identity, info.st_size, info.st_mtim, info.st_ctim, read_at, std::nullopt};
       // On tmpfs, a write through a shared mapping leaves the times alone.
       struct statfs file_system {};
@@ -145,18 +146,26 @@ std::optional<FileContents> read_file_contents(const std::string& path) {
       if (!stamp.times_tell_edits || info.st_mtim.tv_sec + MTIME_TRUSTED_AFTER_SECONDS >= read_at.tv_sec)
         stamp.fingerprint = fingerprint_of(contents.bytes);
       contents.stamp = stamp;
-      result = std::move(contents);
     }
+    if (read) result = std::move(contents);
   }
   close_keeping_errno(fd);
   return result;
 }
 
-LoadedFile DiskFileReader::load(const std::string& path) const {
+namespace {
+
+LoadedFile loaded_from_disk(const std::string& path, bool stamped) {
   LoadedFile loaded;
-  loaded.contents = read_file_contents(path);
+  loaded.contents = read_file_contents(path, stamped);
   if (!loaded.contents) loaded.error = errno;
   return loaded;
 }
+
+}  // namespace
+
+LoadedFile DiskFileReader::load(const std::string& path) const { return loaded_from_disk(path, false); }
+
+LoadedFile DiskFileReader::load_to_rewrite(const std::string& path) const { return loaded_from_disk(path, true); }
 
 }  // namespace lunarcal

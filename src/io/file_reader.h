@@ -54,6 +54,10 @@ class FileReader {
  public:
   virtual ~FileReader() = default;
   virtual LoadedFile load(const std::string& path) const = 0;
+  // load() for the reminder file of a run that may rewrite it: with the
+  // stamp that tells later whether the file changed, where there is one. A
+  // file that is only read needs none.
+  virtual LoadedFile load_to_rewrite(const std::string& path) const { return load(path); }
 };
 
 }  // namespace lunarcal

@@ -471,7 +471,11 @@ TEST(Run, ALargeFileShortenedWhileItIsReadIsNotPruned) {
   write_file("calendar", calendar);
   struct ShorteningReader : FileReader {
     LoadedFile load(const std::string& path) const override {
-      LoadedFile file = DiskFileReader{}.load(path);
+      ADD_FAILURE() << "the run of today loads its file to rewrite it";
+      return DiskFileReader{}.load(path);
+    }
+    LoadedFile load_to_rewrite(const std::string& path) const override {
+      LoadedFile file = DiskFileReader{}.load_to_rewrite(path);
       EXPECT_EQ(truncate(path.c_str(), 1 << 20), 0);
       return file;
     }

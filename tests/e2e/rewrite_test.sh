@@ -292,4 +292,15 @@ check "editor: every saved line with it" "$saves" "$(grep -c '^M 1 0 saved line'
 check "editor: no run failed but for a changed file" "" \
   "$(grep -v 'removed .* passed one-time\|changed during the run\|being rewritten\|before a save meanwhile is kept\|lunarcal-saved-.* is no leftover' run-errors | head -n 5)"
 
+# A question only reads: it takes no stamp of the file it reads, nor of a
+# file it includes, and so never looks at their file system (the run of
+# today does, for the stamp and to hide the file).
+if [ "$have_strace" == yes ]; then
+  new_scratch question-calls
+  printf '14 0\nM 15 0 Rent\ninclude more\n' > calendar
+  printf 'M 1 0 x\n' > more
+  strace -f -o calls -e trace=fstatfs,statfs "$LUNARCAL" --text 1995 6 15 </dev/null >/dev/null 2>&1
+  check "question: no look at the file system of what it reads" 0 "$(grep -c 'statfs(' calls)"
+fi
+
 finish

@@ -32,10 +32,17 @@ TEST(DiskFileReader, ReadsRegularFilesWhole) {
   // From a megabyte on a file is mapped, not read.
   EXPECT_TRUE(disk.load("larger").contents->bytes.maps_file());
   EXPECT_FALSE(loaded.contents->bytes.maps_file());
-  // A file written just now could be edited again within the same file
-  // time: its content is fingerprinted, so that a later edit is told.
-  ASSERT_TRUE(loaded.contents->stamp);
-  EXPECT_TRUE(loaded.contents->stamp->fingerprint);
+  // A file that is only read gets no stamp. One to be rewritten, written
+  // just now, could be edited again within the same file time: its content
+  // is fingerprinted, so that a later edit is told.
+  EXPECT_FALSE(loaded.contents->stamp);
+  EXPECT_FALSE(disk.load("larger").contents->stamp);
+  for (const char* name : {"big", "larger"}) {
+    const LoadedFile to_rewrite = disk.load_to_rewrite(name);
+    ASSERT_TRUE(to_rewrite.contents && to_rewrite.contents->stamp) << name;
+    EXPECT_TRUE(to_rewrite.contents->stamp->fingerprint) << name;
+    EXPECT_TRUE(to_rewrite.contents->bytes == (std::string(name) == "big" ? big : larger)) << name;
+  }
   struct stat info {};
   ASSERT_EQ(stat("big", &info), 0);
   EXPECT_EQ(loaded.contents->identity, (FileIdentity{info.st_dev, info.st_ino}));

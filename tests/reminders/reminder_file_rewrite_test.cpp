@@ -134,7 +134,7 @@ class PruneMappedReminderFile : public PruneReminderFile {
   // pruning, as an edit while the box waits.
   template <typename Meanwhile>
   std::optional<std::string> read_then_prune(Meanwhile meanwhile) {
-    std::optional<FileContents> file = DiskFileReader{}.load("calendar").contents;
+    std::optional<FileContents> file = DiskFileReader{}.load_to_rewrite("calendar").contents;
     EXPECT_TRUE(file && file->stamp);
     const std::optional<FileStamp> stamp = file->stamp;
     const ReminderFileReading reading =
@@ -203,7 +203,7 @@ TEST(PruneOnTmpfs, AnEditThroughASharedMappingIsNeverPruned) {
   write_file("calendar", content);
   const timespec hour_ago[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
   ASSERT_EQ(utimensat(AT_FDCWD, "calendar", hour_ago, 0), 0);
-  std::optional<FileContents> file = DiskFileReader{}.load("calendar").contents;
+  std::optional<FileContents> file = DiskFileReader{}.load_to_rewrite("calendar").contents;
   ASSERT_TRUE(file && file->stamp);
   const std::optional<FileStamp> stamp = file->stamp;
   const ReminderFileReading reading =
