@@ -43,13 +43,15 @@ void hash_number(std::uint64_t& hash, int value) {
   hash_text(hash, std::string_view(digits, static_cast<std::size_t>(end - digits)));
 }
 
-// A date put as the export puts it.
-void put_date(char*& at, const SolarDate& date, bool dashes) { lunarcal::put_date(at, date.year, date.month, date.day, dashes); }
+// A date as YYYYMMDD, or as YYYY-MM-DD where `dashes`.
+void put_solar_date(char*& at, const SolarDate& date, bool dashes) {
+  put_date(at, date.year, date.month, date.day, dashes);
+}
 
 void append_date_digits(std::string& out, const SolarDate& date, bool dashes) {
   char digits[DATE_ROOM];
   char* at = digits;
-  put_date(at, date, dashes);
+  put_solar_date(at, date, dashes);
   out.append(digits, static_cast<std::size_t>(at - digits));
 }
 
@@ -80,10 +82,10 @@ void append_lunar_description(std::string& out, const CalendarDay& day, PageLang
       *at++ = '-';
       put_zero_padded(at, lunar.day, 2);
     } else {
-      lunarcal::put_date(at, lunar.year, lunar.month, lunar.day, true);
+      put_date(at, lunar.year, lunar.month, lunar.day, true);
     }
     put(at, " (on "sv);
-    put_date(at, day.date, true);
+    put_solar_date(at, day.date, true);
     *at++ = ')';
     out.append(text, static_cast<std::size_t>(at - text));
   } else {
@@ -95,15 +97,6 @@ void append_lunar_description(std::string& out, const CalendarDay& day, PageLang
     append_date_digits(out, day.date, true);
     out += ')';
   }
-}
-
-// NAME:VALUE, the value a TEXT already escaped.
-void add_escaped_text_line(std::string& out, std::string_view name, std::string_view escaped) {
-  const std::size_t start = out.size();
-  out += name;
-  out += ':';
-  out += escaped;
-  end_content_line(out, start);
 }
 
 // Adds the rule of a record that repeats by one; false for one that does not.
@@ -183,9 +176,9 @@ void add_event(std::string& out, const EventFields& event, EventWriting& writing
   put_line(at, {"UID:"sv, event.uid});
   put(at, writing.stamp_line);
   put(at, "DTSTART;VALUE=DATE:"sv);
-  put_date(at, event.day.date, false);
+  put_solar_date(at, event.day.date, false);
   put(at, "\r\nDTEND;VALUE=DATE:"sv);
-  put_date(at, next_day(event.day), false);
+  put_solar_date(at, next_day(event.day), false);
   put(at, "\r\n"sv);
   if (!event.rule.empty()) put_line(at, {"RRULE:"sv, event.rule});
   put_line(at, {"SUMMARY:"sv, writing.escaped});
@@ -209,7 +202,7 @@ void add_todo(std::string& out, std::string_view uid, std::string_view summary, 
   out += writing.stamp_line;
   writing.escaped.clear();
   append_ical_text(writing.escaped, summary);
-  add_escaped_text_line(out, "SUMMARY", writing.escaped);
+  add_line(out, "SUMMARY", writing.escaped);
   out += "PRIORITY:1\r\nSTATUS:NEEDS-ACTION\r\nEND:VTODO\r\n"sv;
 }
 

@@ -43,11 +43,6 @@ std::string centred(const std::string& text, int columns) {
   return std::string(static_cast<std::size_t>(std::max(0, (columns - width) / 2)), ' ') + text;
 }
 
-// " * 15   Mid-Autumn Festival": the mark, the days (at least three columns
-// wide) and the text, cut to the page's width. The text takes at most
-// LEGEND_TEXT_COLUMNS columns, as append_legend_text leaves a message and
-// as every festival and solar term does: it is cut only where more days
-// leave it less.
 // The days and the text of a legend line, which stand behind its mark.
 void append_legend_rest(std::string& out, std::uint32_t days, std::string_view text) {
   constexpr std::size_t DAY_LIST_COLUMNS = 3;
@@ -63,6 +58,11 @@ void append_legend_rest(std::string& out, std::uint32_t days, std::string_view t
   out += columns >= LEGEND_TEXT_COLUMNS ? text : cut_to_columns(text, columns);
 }
 
+// " * 15   Mid-Autumn Festival": the mark, the days (at least three columns
+// wide) and the text, cut to the page's width. The text takes at most
+// LEGEND_TEXT_COLUMNS columns, as append_legend_text leaves a message and
+// as every festival and solar term does: it is cut only where more days
+// leave it less.
 PageLine legend_line(char mark, PageStyle style, std::uint32_t days, std::string_view text) {
   std::string rest;
   append_legend_rest(rest, days, text);

@@ -65,13 +65,11 @@ void put_any_zero_padded(char*& at, int value, int width) {
 }
 
 void put_any_date(char*& at, int year, int month, int day, bool dashes) {
-  std::string text;
-  append_zero_padded(text, year, 4);
-  if (dashes) text += '-';
-  append_zero_padded(text, month, 2);
-  if (dashes) text += '-';
-  append_zero_padded(text, day, 2);
-  put(at, text);
+  put_zero_padded(at, year, 4);
+  if (dashes) *at++ = '-';
+  put_zero_padded(at, month, 2);
+  if (dashes) *at++ = '-';
+  put_zero_padded(at, day, 2);
 }
 
 }  // namespace lunarcal

@@ -46,18 +46,13 @@ void append_json_string(std::string& out, std::string_view text) {
   out += '"';
   std::size_t kept_from = 0;  // the bytes from here on are written as they are, not yet added
   for (std::size_t at = 0; at < text.size();) {
-    // Runs of plain bytes and of most characters of three bytes, as Chinese
-    // text is made of, are passed at once.
+    // Runs of plain bytes and of whole characters of three bytes, as Chinese
+    // text is made of, are passed at once. Those led by E2, as the line and
+    // paragraph separators are, and the rest are looked at below.
     at = past_plain_json_bytes(text, at);
     if (at == text.size()) break;
     if (begins_showing_three_bytes(text, at)) {
       at = past_showing_three_bytes(text, at + 3);
-      continue;
-    }
-    // Whole characters of three bytes are written as they are, but for the
-    // line and paragraph separators, whose lead is E2.
-    if (text[at] != '\xE2' && valid_three_bytes_at(text, at)) {
-      at += 3;
       continue;
     }
     const std::size_t length = utf8_char_length(text, at);

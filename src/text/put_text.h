@@ -54,7 +54,7 @@ inline void put_zero_padded(char*& at, int value, int width) {
 // The most bytes that put_date() writes.
 inline constexpr std::size_t DATE_ROOM = 36;
 
-// put_date() for numbers outside the dates of the calendar.
+// put_date() for numbers outside the dates of the calendar, out of line.
 void put_any_date(char*& at, int year, int month, int day, bool dashes);
 
 // A date as YYYYMMDD, or as YYYY-MM-DD where `dashes`, each number with
