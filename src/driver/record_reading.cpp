@@ -21,8 +21,11 @@ QuestionReading read_for_question(const FileReader& files, const std::string& pa
   ReminderInput input{std::move(file.contents->bytes)};
   std::int16_t hour_offset = 0, minute_offset = 0;
   read_settings_numbers(input, hour_offset, minute_offset);
+  // A question prunes nothing: it has no use for the one-time records.
+  ReadingOptions reading_options = options;
+  reading_options.one_time_records = false;
   reading.selection = select_reminders(files, ReminderFileRef{input, file.contents->identity, path},
-                                       ReportDay{day, static_cast<std::int16_t>(weekday_of(day))}, options);
+                                       ReportDay{day, static_cast<std::int16_t>(weekday_of(day))}, reading_options);
   if (reading.selection.fatal) reading.failure = reading.selection.fatal;
   if (reading.selection.missing_include && !reading.failure)
     reading.failure = FatalMessage{*reading.selection.missing_include, true};

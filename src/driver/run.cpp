@@ -198,6 +198,7 @@ int run_lunarcal(const std::vector<std::string_view>& args, const ClockReading& 
       };
       options.settled = &settled;
     }
+    options.one_time_records = !question;  // only a pruning looks at them
     selection = select_reminders(files, ReminderFileRef{reminder_file->input, reminder_file->identity, reminder_path},
                                  ReportDay{date, summary->weekday}, options);
     if (selection.fatal) {

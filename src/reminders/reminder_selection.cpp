@@ -139,6 +139,7 @@ class ReminderReader {
         sink_(options.records), settled_sink_(options.settled),
         tell_at_(options.settled != nullptr ? 0 : std::numeric_limits<std::size_t>::max()),
         plain_records_allowed_(options.plain_records),
+        keep_one_time_records_(options.one_time_records || options.settled != nullptr),
         count_lines_(options.line_numbers),
         month_(day.date.month),
         day_(day.date.day), weekday_(day.weekday) {
@@ -456,8 +457,14 @@ class ReminderReader {
     return !calendar_ || candidate_.day <= month_days(calendar_->date.year, calendar_->date.month);
   }
 
+  // One-time record `index`; where they are not kept, what the reading
+  // notes of them goes nowhere.
+  OneTimeRecord& one_time_record(int index) {
+    return keep_one_time_records_ ? result_.done[static_cast<std::size_t>(index)] : unkept_;
+  }
+
   void mark_needed(int index) {
-    if (index != NO_RECORD) result_.done[static_cast<std::size_t>(index)].needed = true;
+    if (index != NO_RECORD) one_time_record(index).needed = true;
   }
 
   // The numbers of a record of another month, from its plain head where it
@@ -620,7 +627,7 @@ class ReminderReader {
       read_day_and_lead(index);
     // Numbers taken from the lines below belong to those lines too:
     // removing the record would take them along.
-    if (runs_past_line_end(start, input_->pos)) result_.done[static_cast<std::size_t>(index)].needed = true;
+    if (runs_past_line_end(start, input_->pos)) one_time_record(index).needed = true;
     note_record(RecordKind::one_time, month_, candidate_.day);
     // 29 February of a common year waits for the next leap year.
     const bool expired = candidate_.day < day_ && month_has_day();
@@ -638,13 +645,16 @@ class ReminderReader {
   // Adds the one-time record whose key word begins at `start` to those
   // met; its index among them.
   int note_one_time(std::size_t start, int month) {
-    const int index = static_cast<int>(result_.done.size());
+    const int index = one_time_count_++;
     // Settings numbers that stopped at this record would read on into what follows it.
     const bool first_word = start == first_word_start_ && file_number_ == 0;
-    result_.done.push_back(
-        OneTimeRecord{RecordSpan{static_cast<FileOffset>(start), 0, static_cast<FileOffset>(word_read_from_)},
-                      static_cast<std::uint16_t>(file_number_), false,
-                      first_word && input_->settings_cut_short});
+    const OneTimeRecord record{RecordSpan{static_cast<FileOffset>(start), 0, static_cast<FileOffset>(word_read_from_)},
+                               static_cast<std::uint16_t>(file_number_), false,
+                               first_word && input_->settings_cut_short};
+    if (keep_one_time_records_)
+      result_.done.push_back(record);
+    else
+      unkept_ = record;
     candidate_.kind_or_month = static_cast<std::int16_t>(month);
     return index;
   }
@@ -668,7 +678,7 @@ class ReminderReader {
 
   // What the reading of one-time record `index` found, once it is read.
   void settle_one_time(int index, bool expired, bool cut) {
-    OneTimeRecord& record = result_.done[static_cast<std::size_t>(index)];
+    OneTimeRecord& record = one_time_record(index);
     record.span.end = input_->pos;
     record.expired = expired;
     if (expired && file_number_ == 0) last_expired_ = index;
@@ -701,13 +711,13 @@ class ReminderReader {
     for (std::size_t at = cut_scanned_to_; at < pos; ++at) {
       const std::size_t terminator = line_end_length(text, at);
       if (terminator != 0) {
-        result_.done[static_cast<std::size_t>(cut_record_)].span.end = at + terminator;
+        one_time_record(cut_record_).span.end = at + terminator;
         cut_record_ = NO_RECORD;
         return;
       }
     }
     cut_scanned_to_ = pos;
-    OneTimeRecord& record = result_.done[static_cast<std::size_t>(cut_record_)];
+    OneTimeRecord& record = one_time_record(cut_record_);
     if (pos == text.size()) {
       record.span.end = pos;  // the rest runs to the end of the file, and nothing stood in it
     } else {
@@ -765,6 +775,9 @@ class ReminderReader {
   const bool plain_records_allowed_;
   bool plain_records_ = false;
   bool plain_read_ = false;  // the last look for a word read plain records first
+  const bool keep_one_time_records_;
+  int one_time_count_ = 0;  // the one-time records met so far
+  OneTimeRecord unkept_;    // the last of them, where they are not kept
   const bool count_lines_;
   int file_number_ = 0;  // of the current input: 0 for the reminder file
   // The included files; the last is read from then on. All stay in memory

@@ -15,10 +15,16 @@ struct Reading {
   std::vector<std::tuple<std::size_t, std::size_t, std::size_t>> settled;  // records, settled, read_to
 };
 
-// A reading with its records told, or with nothing listening to them, as
-// a run of today listens.
+// How a reading listens: to its records, to how far its one-time records
+// are settled (as a run of today does), and whether it keeps those records.
+struct Listening {
+  bool records = true;
+  bool settled = true;
+  bool one_time_records = true;
+};
+
 Reading read_with(const std::string& content, const ReportDay& day, const FileReader& files, bool plain_records,
-                  bool told = true) {
+                  Listening listening = {}) {
   Reading reading;
   const RecordSink records = [&reading](const RecordRead& record) {
     reading.records.push_back(record);
@@ -28,8 +34,9 @@ Reading read_with(const std::string& content, const ReportDay& day, const FileRe
                               reading.settled.emplace_back(done.size(), count, read_to);
                             },
                             1};
-  ReadingOptions options{told ? &records : nullptr, true, &settled};
+  ReadingOptions options{listening.records ? &records : nullptr, true, listening.settled ? &settled : nullptr};
   options.plain_records = plain_records;
+  options.one_time_records = listening.one_time_records;
   reading.file = read_reminder_file(content, day, files, options);
   return reading;
 }
@@ -42,15 +49,16 @@ auto record_fields(const RecordRead& r) {
   return std::tie(r.kind, r.month, r.day, r.lead_days, r.passed, r.file, r.line);
 }
 
-// The first difference between two readings, but for the records told.
-std::optional<std::string> selections_differ(const Reading& plain, const Reading& exact) {
+// The first difference between two readings, but for the records told; and
+// but for the one-time records where the first keeps none.
+std::optional<std::string> selections_differ(const Reading& plain, const Reading& exact, bool one_time_records = true) {
   const ReminderSelection& a = plain.file.selection;
   const ReminderSelection& b = exact.file.selection;
   if (a.list.entries.size() != b.list.entries.size()) return "the number of due reminders";
   for (std::size_t i = 0; i < a.list.entries.size(); ++i)
     if (entry_fields(a.list.entries[i]) != entry_fields(b.list.entries[i])) return "due reminder " + std::to_string(i);
-  if (a.done != b.done) return "the one-time records";
-  if (plain.settled != exact.settled) return "the settled records told";
+  if (one_time_records ? a.done != b.done : !a.done.empty()) return "the one-time records";
+  if (one_time_records && plain.settled != exact.settled) return "the settled records told";
   if (a.includes != b.includes || a.include_paths != b.include_paths) return "the includes";
   if (a.fatal.has_value() != b.fatal.has_value() || (a.fatal && a.fatal->text != b.fatal->text))
     return "the failure";
@@ -70,8 +78,13 @@ std::optional<std::string> readings_differ(const std::string& content, const Rep
     if (record_fields(plain.records[i]) != record_fields(exact.records[i]) || plain.texts[i] != exact.texts[i])
       return "record told " + std::to_string(i);
   // Where no one listens to the records, the reading may pass them quicker still.
-  if (std::optional<std::string> difference = selections_differ(read_with(content, day, files, true, false), exact))
+  if (std::optional<std::string> difference =
+          selections_differ(read_with(content, day, files, true, Listening{false, true, true}), exact))
     return *difference + ", with no records told";
+  // A question keeps no one-time records, and finds the same due reminders.
+  if (std::optional<std::string> difference =
+          selections_differ(read_with(content, day, files, true, Listening{false, false, false}), exact, false))
+    return *difference + ", in a question";
   return std::nullopt;
 }
 
