@@ -231,12 +231,14 @@ int run_lunarcal(const std::vector<std::string_view>& args, const ClockReading& 
     if (!selection.list.entries.empty()) {
       if (plain_text) {
         print_plain(console, "\a");  // apart: the listing of a large file is not copied for it
-        print_plain(console, reminder_listing(selection.list, date.month, date.day));
+        write_reminder_listing(selection.list, date.month, date.day,
+                               [&console](std::string_view piece) { print_plain(console, piece); });
       } else {
         show_reminder_box(console, selection.list, BOX_FIRST_COLOUR, date.month, date.day);
         // A terminal too small for the box cuts it: the reminders follow in full.
         if (!screen_shown_whole(console))
-          print_stdout(console, reminder_listing(selection.list, date.month, date.day));
+          write_reminder_listing(selection.list, date.month, date.day,
+                                 [&console](std::string_view piece) { print_stdout(console, piece); });
       }
     }
   }

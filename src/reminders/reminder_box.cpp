@@ -91,15 +91,17 @@ void append_entry_prefix(std::string& out, int kind, int day) {
   // urgent reminders, whatever number they carry, have none
 }
 
-std::string reminder_listing(const ReminderList& list, int month, int day) {
-  std::string listing = box_title(month, day) + "\n";
+void write_reminder_listing(const ReminderList& list, int month, int day, const OutputSink& write) {
+  OutputBuffer out(write);
+  std::string& listing = out.text();
+  listing = box_title(month, day) + "\n";
   for (const ReminderEntry& entry : list.entries) {
     const std::size_t line_start = listing.size();
     append_entry_prefix(listing, entry.kind_or_month, entry.day);
     append_shown_entry_text(listing, entry.text);
     if (listing.size() == line_start || listing.back() != '\n') listing += '\n';
+    out.line_done();
   }
-  return listing;
 }
 
 std::string box_entry_line(const ReminderEntry& entry, int columns) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "screen/reminder_box_frame.h"
+#include "text/output_buffer.h"
 
 namespace lunarcal {
 
@@ -39,10 +40,11 @@ std::string_view ordinal_suffix(int day);
 std::string entry_prefix(int kind_or_month, int day);
 void append_entry_prefix(std::string& out, int kind_or_month, int day);
 
-// The box's title and all of the entries of `list` as lines of plain text,
-// labelled as in the box: "Today is Jun. 15", then "Jun. 17:  Mother's
-// birthday" and so on.
-std::string reminder_listing(const ReminderList& list, int month, int day);
+// Writes the box's title and all of the entries of `list` as lines of plain
+// text, labelled as in the box: "Today is Jun. 15", then "Jun. 17:  Mother's
+// birthday" and so on; a piece at a time, so that the listing of a large
+// file never stands in memory whole.
+void write_reminder_listing(const ReminderList& list, int month, int day, const OutputSink& write);
 
 // An entry's line in a box whose entries have `columns` screen columns:
 // prefix and text, the text cut with "…" where the line would not fit.

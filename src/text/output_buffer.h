@@ -18,10 +18,11 @@ class OutputBuffer {
   OutputBuffer(const OutputBuffer&) = delete;
   OutputBuffer& operator=(const OutputBuffer&) = delete;
 
-  // What is added to is handed on once a megabyte has gathered.
+  // What is added to is handed on once 64 KiB have gathered: a pipe's
+  // buffer, and little enough memory that the buffer is reused, not grown.
   std::string& text() { return text_; }
   void line_done() {
-    constexpr std::size_t WRITE_EVERY = 1 << 20;
+    constexpr std::size_t WRITE_EVERY = 64 << 10;
     if (text_.size() >= WRITE_EVERY) flush();
   }
   void flush() {

@@ -399,6 +399,28 @@ TEST(Run, PlainTextRingsOnlyOnATerminal) {
   EXPECT_TRUE(dumb.host.pauses.empty());
 }
 
+// The listing of a large file goes out a piece at a time: whole, in order,
+// and before the report, across the ends of its pieces.
+TEST(Run, AListingLongerThanAPieceIsWrittenWhole) {
+  std::string file = "14 0\n", listing = "Today is Jun. 15\n";
+  for (int i = 0; i < 5000; ++i) {
+    const std::string text = "Rent " + std::to_string(i) + std::string(static_cast<std::size_t>(i % 40), '.');
+    file += "M 15 0 " + text + "\n";
+    listing += "It is 15th. " + text + "\n";
+  }
+  ASSERT_GT(listing.size(), std::size_t{3} << 16);
+  const std::string report =
+      "Solar : 06-15-1995;         Lunar : 05-18-1995;   Thursday\n"
+      "Local Time: 00:40:12.34;    Beijing Winter Time:  Thursday, 14:40:12.34\n";
+  TempDirectory dir;
+  EXPECT_EQ(run_in(dir, file, {"1995", "6", "15"}, TYPICAL_CLOCK).host.out, listing + report);
+  RunResult terminal{0, {}};
+  terminal.host.stdout_on_terminal = true;
+  Console console{TextConsole{}, terminal.host};
+  run_lunarcal({"--text", "1995", "6", "15"}, TYPICAL_CLOCK, console, DiskFileReader{});
+  EXPECT_EQ(terminal.host.out, "\a" + listing + report);
+}
+
 TEST(Run, TheReminderFileIsHiddenAfterEveryRun) {
   TempDirectory dir;
   if (!user_attributes_supported()) GTEST_SKIP() << "no user extended attributes here";
