@@ -12,6 +12,7 @@
 
 #include "calendar/solar_date.h"
 #include "io/file_reader.h"
+#include "reminders/one_time_records.h"
 #include "reminders/record_read.h"
 #include "reminders/reminder_input.h"
 
@@ -42,21 +43,8 @@ struct ReminderList {
   std::vector<ReminderEntry> entries;
 };
 
-// A one-time record as the reading met it. Its span runs from its key word
-// to the end of its message; where the message was cut at the piece length
-// and the reading found nothing in the rest of its line, to that line's end.
-struct OneTimeRecord {
-  RecordSpan span;
-  std::uint16_t file = 0;  // 0: the reminder file; n: the n-th file included
-  bool expired = false;  // its day has passed
-  // A later record took its day or lead days because its own were missing,
-  // so removing it would change how the file reads.
-  bool needed = false;
-  friend bool operator==(const OneTimeRecord&, const OneTimeRecord&) = default;
-};
-
 // The one-time records in reading order, across included files.
-using DoneItemFlags = std::vector<OneTimeRecord>;
+using DoneItemFlags = OneTimeRecords;
 
 // A reading that cannot go on ends the run with this message, before the
 // report: "include loop: NAME", "include chain too deep: NAME" on standard
