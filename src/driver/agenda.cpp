@@ -63,7 +63,7 @@ Agenda gather_agenda(const FileReader& files, const std::string& path, bool name
   agenda.index = record_day_index(calendar_days(lunar_day_offset(first), count));
   agenda.cut_short = static_cast<int>(agenda.index.days.size()) < count;
   std::vector<int> day_counts(agenda.index.days.size() + 1, 0);
-  std::vector<AgendaOccurrence> found;
+  GrowingArray<AgendaOccurrence> found;
   const RecordSink sink = [&](const RecordRead& record) {
     std::span<const int> days = record_days(record, agenda.index);
     const bool by_rule = record.kind == RecordKind::dated || record.kind == RecordKind::monthly ||

@@ -17,6 +17,7 @@
 #include "text/text_blocks.h"
 #include "month_view/month_page.h"
 #include "io/file_reader.h"
+#include "io/growing_array.h"
 #include "reminders/record_days.h"
 #include "reminders/reminder_selection.h"
 
@@ -49,7 +50,7 @@ struct AgendaOccurrence {
 
 struct Agenda {
   RecordDayIndex index;
-  std::vector<AgendaRecord> records;  // in file order
+  GrowingArray<AgendaRecord> records;  // in file order
   // Their messages, one after another, in blocks that never move.
   TextBlocks texts;
   std::vector<int> urgent;            // records that stand before every day
