@@ -147,6 +147,7 @@ class ReminderReader {
     if (has_day_number(day.date)) {
       calendar_ = reported_day_calendar(day.date);
       distances_ = day_distances(*calendar_, MAX_DAYS_EXPIRED);
+      month_days_ = static_cast<std::int16_t>(month_days(calendar_->date.year, calendar_->date.month));
     }
   }
 
@@ -453,9 +454,7 @@ class ReminderReader {
   }
 
   // Whether the reported month has the record's day: 29 February only in a leap year.
-  bool month_has_day() const {
-    return !calendar_ || candidate_.day <= month_days(calendar_->date.year, calendar_->date.month);
-  }
+  bool month_has_day() const { return candidate_.day <= month_days_; }
 
   // One-time record `index`; where they are not kept, what the reading
   // notes of them goes nowhere.
@@ -626,8 +625,9 @@ class ReminderReader {
     else
       read_day_and_lead(index);
     // Numbers taken from the lines below belong to those lines too:
-    // removing the record would take them along.
-    if (runs_past_line_end(start, input_->pos)) one_time_record(index).needed = true;
+    // removing the record would take them along. A plain head holds no
+    // line end.
+    if (head == nullptr && runs_past_line_end(start, input_->pos)) one_time_record(index).needed = true;
     note_record(RecordKind::one_time, month_, candidate_.day);
     // 29 February of a common year waits for the next leap year.
     const bool expired = candidate_.day < day_ && month_has_day();
@@ -788,6 +788,9 @@ class ReminderReader {
   const std::int16_t day_;
   const std::int16_t weekday_;
   std::optional<ReportedDayCalendar> calendar_;  // of the reported day, when it has one
+  // The days of the reported month, where the day has a calendar; any day
+  // is one of them where it has none.
+  std::int16_t month_days_ = std::numeric_limits<std::int16_t>::max();
   DayDistances distances_;                       // of calendar_, where there is one
   ReminderEntry candidate_;
   std::int16_t lead_days_ = 0;
