@@ -100,8 +100,8 @@ struct ReadingOptions {
   // Plain records are read in fewer steps, to the same records; false reads
   // every line step by step, for the tests that hold the two to each other.
   bool plain_records = true;
-  // The one-time records are kept in `done`, as only a pruning needs them;
-  // a reading that tells them settled always keeps them.
+  // Whether the one-time records are kept in `done`, which only a pruning
+  // needs; a reading that tells how far they are settled always keeps them.
   bool one_time_records = true;
 };
 
