@@ -228,16 +228,17 @@ std::vector<RecordUid> record_uids(const Agenda& agenda) {
     hash_text(hash, record.text);
     uids.push_back(RecordUid{hash, 0});
   }
-  // The records seen of each hash, in a table of open addressing at most
-  // half full: a map of nodes would allocate one for every record.
+  // The last record seen of each hash, in a table of open addressing at
+  // most half full: a map of nodes would allocate one for every record.
   std::size_t slots = 2;
   while (slots < 2 * uids.size()) slots *= 2;
-  std::vector<RecordUid> seen(slots, RecordUid{0, 0});  // a count of 0: a free slot
-  for (RecordUid& uid : uids) {
+  std::vector<std::uint32_t> last_seen(slots, 0);  // 1 + the record's number; 0: a free slot
+  for (std::size_t number = 0; number < uids.size(); ++number) {
+    RecordUid& uid = uids[number];
     std::size_t at = uid.hash & (slots - 1);
-    while (seen[at].count != 0 && seen[at].hash != uid.hash) at = (at + 1) & (slots - 1);
-    seen[at].hash = uid.hash;
-    uid.count = ++seen[at].count;
+    while (last_seen[at] != 0 && uids[last_seen[at] - 1].hash != uid.hash) at = (at + 1) & (slots - 1);
+    uid.count = last_seen[at] == 0 ? 1 : uids[last_seen[at] - 1].count + 1;
+    last_seen[at] = static_cast<std::uint32_t>(number + 1);
   }
   return uids;
 }
