@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "calendar/solar_date.h"
@@ -15,6 +16,7 @@
 #include "reminders/one_time_records.h"
 #include "reminders/record_read.h"
 #include "reminders/reminder_input.h"
+#include "text/text_blocks.h"
 
 namespace lunarcal {
 
@@ -29,7 +31,9 @@ inline constexpr int MAX_INCLUDE_DEPTH = 32;
 struct ReminderEntry {
   std::int16_t kind_or_month = 0;  // month 1-12, KIND_MONTHLY, KIND_WEEKLY, or an urgent number
   std::int16_t day = 0;            // day of the month, or weekday number for a weekly reminder
-  std::string text;                // the rest of the record's line, "<Urgent>" before urgent ones
+  // The rest of the record's line, "<Urgent>" before urgent ones, kept in
+  // the texts of its list.
+  std::string_view text;
   // The record it comes from: a lunar or solar-term one is labelled with
   // the Gregorian day it falls on.
   RecordKind kind = RecordKind::dated;
@@ -38,10 +42,23 @@ struct ReminderEntry {
   std::uint32_t line = 0;  // of its key word, from 1, where the reading counts lines
 };
 
-// Every due reminder, in file order.
+// Every due reminder, in file order, with their texts.
 struct ReminderList {
   std::vector<ReminderEntry> entries;
+  // The entries' texts, one after another, in blocks that never move: a
+  // large file's due reminders cost no allocation each. A list is moved,
+  // never copied, since a copy's entries would look into these blocks.
+  TextBlocks texts;
+  ReminderList() = default;
+  ReminderList(ReminderList&&) = default;
+  ReminderList& operator=(ReminderList&&) = default;
+  ReminderList(const ReminderList&) = delete;
+  ReminderList& operator=(const ReminderList&) = delete;
 };
+
+// Keeps `prefix`, then `body` and a newline where `newline`, as one text
+// of `list`.
+std::string_view keep_entry_text(ReminderList& list, std::string_view prefix, std::string_view body, bool newline);
 
 // The one-time records in reading order, across included files.
 using DoneItemFlags = OneTimeRecords;

@@ -11,7 +11,15 @@
 namespace lunarcal {
 namespace {
 
-ReminderList list_of(const std::vector<ReminderEntry>& entries) { return ReminderList{entries}; }
+// A list of `entries`, their texts kept in it.
+ReminderList list_of(const std::vector<ReminderEntry>& entries) {
+  ReminderList list;
+  for (ReminderEntry entry : entries) {
+    entry.text = keep_entry_text(list, {}, entry.text, false);
+    list.entries.push_back(entry);
+  }
+  return list;
+}
 
 TEST(ReminderBox, Size) {
   EXPECT_EQ(reminder_box_size(10, 1).width, 31);
@@ -84,8 +92,10 @@ TEST(ReminderBox, OneEntryOn4June) {
 // More entries than a box holds come a page at a time: every one is shown,
 // each page waits for a key, and the bottom edge says what a key does.
 TEST(ReminderBox, EntriesPastAPageComeOnTheNextPages) {
+  std::vector<std::string> texts;
+  for (int i = 0; i < 40; ++i) texts.push_back(" entry " + std::to_string(i) + "\n");
   std::vector<ReminderEntry> entries;
-  for (int i = 0; i < 40; ++i) entries.push_back({KIND_MONTHLY, 5, " entry " + std::to_string(i) + "\n"});
+  for (const std::string& text : texts) entries.push_back({KIND_MONTHLY, 5, text});
   RecordedConsole rc;
   show_reminder_box(rc.console, list_of(entries), 15, 1, 5);
   ASSERT_EQ(rc.host.screens_at_keys.size(), 3u);

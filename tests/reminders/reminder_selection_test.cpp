@@ -35,7 +35,7 @@ ReminderSelection read_file_content(const std::string& content, int month, int d
 
 std::vector<Selected> selected(const ReminderSelection& selection) {
   std::vector<Selected> list;
-  for (const ReminderEntry& e : selection.list.entries) list.push_back({e.kind_or_month, e.day, e.text});
+  for (const ReminderEntry& e : selection.list.entries) list.push_back({e.kind_or_month, e.day, std::string(e.text)});
   return list;
 }
 
