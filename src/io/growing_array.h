@@ -40,6 +40,10 @@ class GrowingArray {
   bool empty() const { return size_ == 0; }
   T& operator[](std::size_t index) { return values_[index]; }
   const T& operator[](std::size_t index) const { return values_[index]; }
+  T& front() { return values_[0]; }
+  const T& front() const { return values_[0]; }
+  T& back() { return values_[size_ - 1]; }
+  const T& back() const { return values_[size_ - 1]; }
   T* data() { return values_; }
   const T* data() const { return values_; }
   T* begin() { return values_; }

@@ -44,7 +44,7 @@ struct ReminderEntry {
 
 // Every due reminder, in file order, with their texts.
 struct ReminderList {
-  std::vector<ReminderEntry> entries;
+  GrowingArray<ReminderEntry> entries;
   // The entries' texts, one after another, in blocks that never move: a
   // large file's due reminders cost no allocation each. A list is moved,
   // never copied, since a copy's entries would look into these blocks.
