@@ -14,12 +14,14 @@ using TextBlocks = std::deque<std::string>;
 
 // The block that the next text of at most `bytes` bytes goes into: the last
 // one, or a new one where it would not fit. A text added to its end stays
-// where it is.
+// where it is. The first block is small, for the few texts of a person's
+// file: it comes from the heap, where a large one is a mapping of its own.
 inline std::string& block_with_room(TextBlocks& blocks, std::size_t bytes) {
-  constexpr std::size_t BLOCK_BYTES = 1 << 20;  // far more than a message holds
+  constexpr std::size_t FIRST_BLOCK_BYTES = 4 << 10, BLOCK_BYTES = 1 << 20;  // far more than a message holds
   if (blocks.empty() || blocks.back().size() + bytes > blocks.back().capacity()) {
+    const std::size_t block_bytes = blocks.empty() ? FIRST_BLOCK_BYTES : BLOCK_BYTES;
     blocks.emplace_back();
-    blocks.back().reserve(std::max(BLOCK_BYTES, bytes));
+    blocks.back().reserve(std::max(block_bytes, bytes));
   }
   return blocks.back();
 }
