@@ -39,6 +39,7 @@ FileBytes::FileBytes(FileBytes&& other) noexcept
       memory_(std::exchange(other.memory_, Memory::heap)),
       watch_(std::exchange(other.watch_, -1)),
       released_to_(std::exchange(other.released_to_, 0)),
+      populated_to_(std::exchange(other.populated_to_, 0)),
       lost_(std::exchange(other.lost_, false)) {}
 
 FileBytes& FileBytes::operator=(FileBytes&& other) noexcept {
@@ -50,6 +51,7 @@ FileBytes& FileBytes::operator=(FileBytes&& other) noexcept {
     memory_ = std::exchange(other.memory_, Memory::heap);
     watch_ = std::exchange(other.watch_, -1);
     released_to_ = std::exchange(other.released_to_, 0);
+    populated_to_ = std::exchange(other.populated_to_, 0);
     lost_ = std::exchange(other.lost_, false);
   }
   return *this;
@@ -115,6 +117,25 @@ void FileBytes::release_behind(std::size_t pos) const {
   if (pos < released_to_ + STEP + KEPT_BEHIND) return;
   release_pages(released_to_, pos - KEPT_BEHIND);
   released_to_ = pos - KEPT_BEHIND;
+  map_pages_ahead(pos, STEP);
+}
+
+// Maps the pages of the next `bytes` after `pos` in one call, where the
+// reading would fault them in 64 KiB at a time. Only advice: a kernel
+// without it, or a file cut short meanwhile, leaves the pages to the faults
+// of the reading, and the watch of the mapping sees a page that is gone.
+void FileBytes::map_pages_ahead(std::size_t pos, std::size_t bytes) const {
+#if defined(MADV_POPULATE_READ)
+  if (memory_ != Memory::file_mapping) return;
+  static const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  const std::size_t from = std::max(pos, populated_to_) / page * page;
+  const std::size_t to = std::min(size_, pos + bytes);
+  if (from < to) madvise(data_ + from, to - from, MADV_POPULATE_READ);
+  populated_to_ = std::max(populated_to_, to);
+#else
+  (void)pos;
+  (void)bytes;
+#endif
 }
 
 void FileBytes::release_all() const {

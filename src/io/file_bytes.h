@@ -52,11 +52,11 @@ class FileBytes {
   // For a mapped file gone through front to back: lets the system take back
   // the memory of the pages more than a megabyte behind `pos`, a few
   // megabytes at a time, so that the file is held little at a time. What is
-  // looked at there again comes back from the file. Does nothing for other
-  // memory.
+  // looked at there again comes back from the file. The pages just ahead of
+  // `pos` are mapped at the same time. Does nothing for other memory.
   void release_behind(std::size_t pos) const;
   // Begins a new pass from the front, whose pages are given back as it goes.
-  void restart_release() const { released_to_ = 0; }
+  void restart_release() const { released_to_ = populated_to_ = 0; }
   // The same for all of the file's pages.
   void release_all() const;
 
@@ -72,6 +72,7 @@ class FileBytes {
   void release();
   // Gives back the whole pages among [begin, end) of a mapped file.
   void release_pages(std::size_t begin, std::size_t end) const;
+  void map_pages_ahead(std::size_t pos, std::size_t bytes) const;
 
   char* data_ = nullptr;
   std::size_t size_ = 0;
@@ -80,6 +81,7 @@ class FileBytes {
   Memory memory_ = Memory::heap;
   int watch_ = -1;     // the mapping's watch slot, for a mapped file
   mutable std::size_t released_to_ = 0;  // the memory before here was given back
+  mutable std::size_t populated_to_ = 0;  // the pages before here were mapped ahead
   bool lost_ = false;  // a copy of a mapping that had lost bytes
 };
 
