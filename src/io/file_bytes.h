@@ -72,7 +72,7 @@ class FileBytes {
   void release();
   // Gives back the whole pages among [begin, end) of a mapped file.
   void release_pages(std::size_t begin, std::size_t end) const;
-  void map_pages_ahead(std::size_t pos, std::size_t bytes) const;
+  [[gnu::noinline]] void map_pages_ahead(std::size_t pos, std::size_t bytes) const;
 
   char* data_ = nullptr;
   std::size_t size_ = 0;
