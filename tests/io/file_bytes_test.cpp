@@ -61,6 +61,35 @@ TEST(FileBytes, GivesBackThePagesOfAMappedFileOnly) {
   EXPECT_EQ(mapped->view(), content);  // read again from the file
 }
 
+// The pages ahead of the reading are mapped as it gives back those behind:
+// over a file that is whole they read as the file, and over one cut short
+// meanwhile the mapping ahead raises nothing, and the reading still finds
+// zeros where the bytes are gone and says so.
+TEST(FileBytes, PagesMappedAheadOfTheReadingAreTheFiles) {
+  TempDirectory dir;
+  std::string content(8 << 20, 'a');
+  for (std::size_t i = 0; i < content.size(); i += 4096) content[i] = static_cast<char>('a' + i / 4096 % 26);
+  write_file("whole", content);
+  write_file("cut", content);
+  const int whole_fd = open("whole", O_RDONLY);
+  const int cut_fd = open("cut", O_RDONLY);
+  std::optional<FileBytes> whole = FileBytes::map_file(whole_fd, content.size());
+  std::optional<FileBytes> cut = FileBytes::map_file(cut_fd, content.size());
+  close(whole_fd);
+  close(cut_fd);
+  ASSERT_TRUE(whole && cut);
+  for (const std::size_t pos : {std::size_t{3} << 20, std::size_t{5} << 20, content.size() - 1}) whole->release_behind(pos);
+  EXPECT_EQ(whole->view(), content);
+  EXPECT_FALSE(whole->lost_bytes());
+
+  ASSERT_EQ(truncate("cut", 1 << 20), 0);
+  cut->release_behind(3 << 20);  // maps ahead over bytes that are gone
+  const volatile char* const bytes = cut->data();
+  EXPECT_EQ(bytes[100], content[100]);
+  EXPECT_EQ(bytes[(4 << 20) + 1], '\0');
+  EXPECT_TRUE(cut->lost_bytes());
+}
+
 TEST(FileBytes, EmptyUntilFilled) {
   FileBytes bytes;
   EXPECT_EQ(bytes.size(), 0u);
