@@ -39,11 +39,15 @@ inline constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 struct LinePiece {
   std::string_view body;     // without the newline
   bool has_newline = false;  // the piece ends its line
+  // Adds `prefix`, then the piece with its newline where it has one, to `out`.
+  void append_to(std::string& out, std::string_view prefix = {}) const {
+    out.append(prefix).append(body);
+    if (has_newline) out += '\n';
+  }
   std::string text(std::string_view prefix = {}) const {  // with `prefix` before it
     std::string text;
     text.reserve(prefix.size() + body.size() + 1);
-    text.append(prefix).append(body);
-    if (has_newline) text += '\n';
+    append_to(text, prefix);
     return text;
   }
 };

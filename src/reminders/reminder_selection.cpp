@@ -375,7 +375,7 @@ class ReminderReader {
     ReminderEntry entry;
     entry.kind_or_month = static_cast<std::int16_t>(month);
     entry.day = *numbers.day;
-    entry.text = keep_entry_text(result_.list, {}, piece.body.substr(numbers.message_start), piece.has_newline);
+    entry.text = keep_entry_text(result_.list, {}, LinePiece{piece.body.substr(numbers.message_start), piece.has_newline});
     entry.kind = kind_;
     entry.lead_days = numbers.lead_days.value_or(lead_days_);
     entry.file = static_cast<std::uint16_t>(file_number_);
@@ -414,7 +414,7 @@ class ReminderReader {
     candidate_.file = static_cast<std::uint16_t>(file_number_);
     candidate_.line = key_line();
     const LinePiece piece = read_message();
-    candidate_.text = keep_entry_text(result_.list, prefix, piece.body, piece.has_newline);
+    candidate_.text = keep_entry_text(result_.list, prefix, piece);
     result_.list.entries.push_back(std::move(candidate_));
     candidate_ = ReminderEntry{};
     day_from_ = NO_RECORD;
@@ -824,11 +824,10 @@ ReminderSelection select_reminders(const FileReader& files, const ReminderFileRe
   return ReminderReader(files, reminder_file, day, options).read();
 }
 
-std::string_view keep_entry_text(ReminderList& list, std::string_view prefix, std::string_view body, bool newline) {
-  std::string& block = block_with_room(list.texts, prefix.size() + body.size() + 1);
+std::string_view keep_entry_text(ReminderList& list, std::string_view prefix, const LinePiece& piece) {
+  std::string& block = block_with_room(list.texts, prefix.size() + piece.body.size() + 1);
   const std::size_t begin = block.size();
-  block.append(prefix).append(body);
-  if (newline) block += '\n';
+  piece.append_to(block, prefix);
   return std::string_view(block).substr(begin);
 }
 

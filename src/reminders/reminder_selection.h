@@ -56,9 +56,9 @@ struct ReminderList {
   ReminderList& operator=(const ReminderList&) = delete;
 };
 
-// Keeps `prefix`, then `body` and a newline where `newline`, as one text
-// of `list`.
-std::string_view keep_entry_text(ReminderList& list, std::string_view prefix, std::string_view body, bool newline);
+// Keeps `prefix`, then `piece` with its newline where it has one, as one
+// text of `list`.
+std::string_view keep_entry_text(ReminderList& list, std::string_view prefix, const LinePiece& piece);
 
 // The one-time records in reading order, across included files.
 using DoneItemFlags = OneTimeRecords;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -19,6 +20,14 @@ void fill(FileBytes& bytes, std::string_view text) {
   bytes.reserve(bytes.size() + text.size());
   std::memcpy(bytes.room(), text.data(), text.size());
   bytes.add_to_size(text.size());
+}
+
+// The file `name`, of `size` bytes, mapped.
+std::optional<FileBytes> mapped_file(const char* name, std::size_t size) {
+  const int fd = open(name, O_RDONLY);
+  std::optional<FileBytes> bytes = FileBytes::map_file(fd, size);
+  if (fd >= 0) close(fd);
+  return bytes;
 }
 
 TEST(FileBytes, KeepsItsContentWhileItGrowsFromTheHeapIntoAMappingAndMoves) {
@@ -51,9 +60,7 @@ TEST(FileBytes, GivesBackThePagesOfAMappedFileOnly) {
   read.release_all();
   EXPECT_EQ(read.view(), content);
   write_file("large", content);
-  const int fd = open("large", O_RDONLY);
-  std::optional<FileBytes> mapped = FileBytes::map_file(fd, content.size());
-  close(fd);
+  std::optional<FileBytes> mapped = mapped_file("large", content.size());
   ASSERT_TRUE(mapped);
   EXPECT_TRUE(mapped->maps_file());
   EXPECT_FALSE(read.maps_file());
@@ -71,12 +78,8 @@ TEST(FileBytes, PagesMappedAheadOfTheReadingAreTheFiles) {
   for (std::size_t i = 0; i < content.size(); i += 4096) content[i] = static_cast<char>('a' + i / 4096 % 26);
   write_file("whole", content);
   write_file("cut", content);
-  const int whole_fd = open("whole", O_RDONLY);
-  const int cut_fd = open("cut", O_RDONLY);
-  std::optional<FileBytes> whole = FileBytes::map_file(whole_fd, content.size());
-  std::optional<FileBytes> cut = FileBytes::map_file(cut_fd, content.size());
-  close(whole_fd);
-  close(cut_fd);
+  std::optional<FileBytes> whole = mapped_file("whole", content.size());
+  std::optional<FileBytes> cut = mapped_file("cut", content.size());
   ASSERT_TRUE(whole && cut);
   for (const std::size_t pos : {std::size_t{3} << 20, std::size_t{5} << 20, content.size() - 1}) whole->release_behind(pos);
   EXPECT_EQ(whole->view(), content);
@@ -108,12 +111,8 @@ TEST(FileBytes, AMappedFileShortenedWhileReadReadsZerosAndTellsSo) {
   const std::string content((2 << 20) + 100, 'x');
   write_file("large", content);
   write_file("other", content);
-  const int fd = open("large", O_RDONLY);
-  const int other_fd = open("other", O_RDONLY);
-  std::optional<FileBytes> mapped = FileBytes::map_file(fd, content.size());
-  std::optional<FileBytes> other = FileBytes::map_file(other_fd, content.size());
-  close(fd);
-  close(other_fd);
+  std::optional<FileBytes> mapped = mapped_file("large", content.size());
+  std::optional<FileBytes> other = mapped_file("other", content.size());
   ASSERT_TRUE(mapped && other);
   EXPECT_FALSE(mapped->lost_bytes());
   ASSERT_EQ(truncate("large", 100), 0);
@@ -135,9 +134,7 @@ TEST(FileBytes, AMappedFileShortenedWhileReadReadsZerosAndTellsSo) {
   moved.reserve(moved.size() + 1);
   EXPECT_TRUE(moved.lost_bytes());
   mapped.reset();
-  const int again = open("other", O_RDONLY);
-  std::optional<FileBytes> fresh = FileBytes::map_file(again, content.size());
-  close(again);
+  std::optional<FileBytes> fresh = mapped_file("other", content.size());
   ASSERT_TRUE(fresh);
   EXPECT_FALSE(fresh->lost_bytes());
 }

@@ -15,7 +15,7 @@ namespace {
 ReminderList list_of(const std::vector<ReminderEntry>& entries) {
   ReminderList list;
   for (ReminderEntry entry : entries) {
-    entry.text = keep_entry_text(list, {}, entry.text, false);
+    entry.text = keep_entry_text(list, {}, LinePiece{entry.text, false});
     list.entries.push_back(entry);
   }
   return list;
