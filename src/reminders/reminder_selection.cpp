@@ -119,13 +119,15 @@ template <bool NEAR_END>
   return head;
 }
 
-std::optional<PlainHead> plain_head(std::string_view text, std::size_t start) {
-  // Far from the end, the spaces stop 48 bytes on: the key word, the
-  // digits and the bytes that end them reach at most 10 bytes behind.
-  constexpr std::size_t SPACES_WITHIN = 48, WITHIN = 64;
+// Far from the end, the spaces of a head stop 48 bytes on: the key word,
+// the digits and the bytes that end them reach at most 10 bytes behind.
+constexpr std::size_t PLAIN_SPACES_WITHIN = 48, PLAIN_HEAD_WITHIN = 64;
+
+[[gnu::always_inline]] inline std::optional<PlainHead> plain_head(std::string_view text, std::size_t start) {
   const char* const begin = text.data();
   const char* const end = begin + text.size();
-  if (text.size() - start >= WITHIN) return plain_head_to<false>(begin, begin + start, begin + start + SPACES_WITHIN, end);
+  if (text.size() - start >= PLAIN_HEAD_WITHIN)
+    return plain_head_to<false>(begin, begin + start, begin + start + PLAIN_SPACES_WITHIN, end);
   return plain_head_to<true>(begin, begin + start, end, end);
 }
 
@@ -149,6 +151,7 @@ class ReminderReader {
       distances_ = day_distances(*calendar_, MAX_DAYS_EXPIRED);
       month_days_ = static_cast<std::int16_t>(month_days(calendar_->date.year, calendar_->date.month));
     }
+    quiet_ = sink_ == nullptr && calendar_;
   }
 
   ReminderSelection read() {
@@ -224,11 +227,121 @@ class ReminderReader {
     settled_sink_->tell(result_.done, settled, read_to);
   }
 
-  bool next_word(Word& word) {
+  // The reading of the plain records and the comments before the next word,
+  // then of the word.
+  [[gnu::flatten]] bool next_word(Word& word) {
     plain_read_ = false;
-    while (read_plain_record()) plain_read_ = true;
+    if (quiet_) {
+      for (;;) {
+        if (pass_quiet_records()) plain_read_ = true;
+        if (!read_plain_record()) break;
+        plain_read_ = true;
+      }
+    } else {
+      while (read_plain_record()) plain_read_ = true;
+    }
     word_read_from_ = input_->pos;
     return read_word(*input_, word);
+  }
+
+  // Reads the comments and plain records from the reading position on, as
+  // read_plain_record() would, where the reading hands no record on. Those
+  // that are neither due nor expired, most lines of a large file, are
+  // passed in the fewest steps, with the reading position in a register
+  // from line to line. True where it read any; the first line that is no
+  // plain record, and those near the end, are left to read_plain_record().
+  // Flattened, as next_word() is: every step of a record's reading is
+  // inlined, where GCC would leave those that both call out of line.
+  [[gnu::noinline, gnu::flatten]] bool pass_quiet_records() {
+    if (!plain_records_ || file_number_ != 0 || cut_record_ != NO_RECORD) return false;
+    // Far enough from the end that a head and the look for the end of a
+    // short line behind it stay within the text.
+    constexpr std::size_t MARGIN = PLAIN_HEAD_WITHIN + SHORT_LINE_REACH;
+    const std::string_view text = input_->content.view();
+    if (text.size() < MARGIN) return false;
+    const char* const begin = text.data();
+    const char* const last = begin + (text.size() - MARGIN);
+    const bool comments = is_blank(text.back());
+    const char* p = begin + input_->pos;
+    bool passed = false;
+    while (p <= last) {
+      if (*p == '-') {
+        if (!comments) break;
+        const std::size_t line = short_line_length(p);
+        if (line >= static_cast<std::size_t>(LINE_PIECE_CHARS)) break;
+        p += line + line_end_length(text, static_cast<std::size_t>(p - begin) + line);
+        input_->pos = static_cast<std::size_t>(p - begin);
+        passed = true;
+        continue;
+      }
+      const std::optional<PlainHead> head = plain_head_to<false>(begin, p, p + PLAIN_SPACES_WITHIN, text.end());
+      if (!head) break;
+      // A dated or one-time record of another month keeps the numbers in
+      // force, and its piece begins behind its key word; any other, behind
+      // its numbers.
+      const bool other_month = (head->key == '0' || head->key == 'd') && head->month != month_;
+      const std::size_t start = static_cast<std::size_t>(p - begin);
+      if ((head->key == 'd' && !other_month) || quiet_record_due(*head, other_month)) {
+        // Read as any plain record is, where it could leave the rest of a
+        // cut line to be read.
+        read_plain_head(start, *head);
+        passed = true;
+        if (cut_record_ != NO_RECORD) break;
+        p = begin + input_->pos;
+        continue;
+      }
+      const std::size_t piece_from = other_month ? head->key_end : head->numbers_end;
+      const std::size_t line = head->numbers_end - piece_from + short_line_length(begin + head->numbers_end);
+      if (line < static_cast<std::size_t>(LINE_PIECE_CHARS)) {
+        p = begin + piece_from + line;
+        p += line_end_length(text, static_cast<std::size_t>(p - begin));
+      } else {
+        const PieceEnd end = line_piece_end(text, piece_from);
+        if (!end.line_ends && !end.cut) break;
+        p = begin + piece_from + end.length;
+        if (end.line_ends) p += line_end_length(text, static_cast<std::size_t>(p - begin));
+      }
+      input_->pos = static_cast<std::size_t>(p - begin);
+      passed = true;
+      last_expired_ = NO_RECORD;
+      // The kind and the month of a record are set anew by every record
+      // before they are used; the day and lead days carry over.
+      if (head->key == 'd') {
+        word_read_from_ = start;
+        settle_one_time(note_one_time(start, head->month), false, false);
+      } else if (!other_month) {
+        candidate_.day = head->day;
+        day_from_ = lead_from_ = NO_RECORD;
+        lead_days_ = head->lead_days;
+      }
+      after_record();
+    }
+    return passed;
+  }
+
+  // Whether the plain record of `head`, one of its kind and month that
+  // pass_quiet_records() takes, is due, as read_plain_record() selects it;
+  // a one-time one of another month also where it has expired.
+  bool quiet_record_due(const PlainHead& head, bool other_month) const {
+    std::optional<int> days;
+    if (other_month) {
+      if (head.key == 'd') {
+        const std::optional<int> since = recent_days_since(distances_, head.month, head.day);
+        if (since && *since >= 1) return true;
+      }
+      days = dated_days_ahead(distances_, head.month, head.day);
+      return days && *days <= head.lead_days;
+    }
+    if (head.key == '0') {
+      if (head.day <= month_days_) days = dated_days_ahead(distances_, month_, head.day);
+    } else if (head.key == 'M') {
+      days = monthly_days_ahead(distances_, head.day);
+    } else if (head.day >= weekday_) {  // weekdays 0-6 come round again in the following week
+      days = head.day - weekday_;
+    } else if (head.day >= 0) {
+      days = head.day + 7 - weekday_;
+    }
+    return days && head.lead_days >= 0 && *days <= head.lead_days;
   }
 
   // Reads the plain record (see PlainHead) that begins at the reading
@@ -245,20 +358,26 @@ class ReminderReader {
     if (text[start] == '-') return is_blank(text.back()) && pass_short_line(*input_);
     const std::optional<PlainHead> head = plain_head(text, start);
     if (!head) return false;
+    read_plain_head(start, *head);
+    return true;
+  }
+
+  // Reads the plain record whose head begins at `start`, once its head is read.
+  [[gnu::always_inline]] void read_plain_head(std::size_t start, const PlainHead& head) {
     key_start_ = start;
     found_at(start);
-    if ((head->key == 'd' || head->key == '0') && head->month != month_) {
-      plain_of_another_month(start, *head);
-    } else if (head->key == 'd') {
+    if ((head.key == 'd' || head.key == '0') && head.month != month_) {
+      plain_of_another_month(start, head);
+    } else if (head.key == 'd') {
       word_read_from_ = start;
-      input_->pos = head->key_end;
-      handle_one_time(start, head->month, &*head);
+      input_->pos = head.key_end;
+      handle_one_time(start, head.month, &head);
     } else {
-      take_plain_numbers(*head, NO_RECORD);
-      if (head->key == '0') {
+      take_plain_numbers(head, NO_RECORD);
+      if (head.key == '0') {
         candidate_.kind_or_month = month_;
         dated_in_month();
-      } else if (head->key == 'M') {
+      } else if (head.key == 'M') {
         candidate_.kind_or_month = KIND_MONTHLY;
         monthly();
       } else {
@@ -267,7 +386,6 @@ class ReminderReader {
       }
     }
     after_record();
-    return true;
   }
 
   // A plain dated or one-time record of another month than the reported one.
@@ -701,7 +819,7 @@ class ReminderReader {
   // rest goes with the record.
   void found_at(std::size_t pos) {
     if (file_number_ != 0) return;
-    settle_cut_rest(pos);
+    if (cut_record_ != NO_RECORD) settle_cut_rest(pos);
     last_expired_ = NO_RECORD;
   }
 
@@ -775,6 +893,9 @@ class ReminderReader {
   const bool plain_records_allowed_;
   bool plain_records_ = false;
   bool plain_read_ = false;  // the last look for a word read plain records first
+  // No record is handed on, and the day has a calendar: the records that
+  // are neither due nor expired are passed in the fewest steps.
+  bool quiet_ = false;
   const bool keep_one_time_records_;
   int one_time_count_ = 0;  // the one-time records met so far
   OneTimeRecord unkept_;    // the last of them, where they are not kept
