@@ -113,11 +113,10 @@ void FileBytes::release_pages(std::size_t begin, std::size_t end) const {
 }
 
 void FileBytes::release_behind(std::size_t pos) const {
-  constexpr std::size_t STEP = 2 << 20, KEPT_BEHIND = 1 << 20;
-  if (pos < released_to_ + STEP + KEPT_BEHIND) return;
+  if (pos < next_release_at()) return;
   release_pages(released_to_, pos - KEPT_BEHIND);
   released_to_ = pos - KEPT_BEHIND;
-  map_pages_ahead(pos, STEP);
+  map_pages_ahead(pos, RELEASE_STEP);
 }
 
 // Maps the pages of the next `bytes` after `pos` in one call, where the

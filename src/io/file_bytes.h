@@ -55,6 +55,8 @@ class FileBytes {
   // looked at there again comes back from the file. The pages just ahead of
   // `pos` are mapped at the same time. Does nothing for other memory.
   void release_behind(std::size_t pos) const;
+  // Where release_behind() next has something to do: before here it does nothing.
+  std::size_t next_release_at() const { return released_to_ + RELEASE_STEP + KEPT_BEHIND; }
   // Begins a new pass from the front, whose pages are given back as it goes.
   void restart_release() const { released_to_ = populated_to_ = 0; }
   // The same for all of the file's pages.
@@ -80,6 +82,8 @@ class FileBytes {
   enum class Memory { heap, anonymous_mapping, file_mapping };
   Memory memory_ = Memory::heap;
   int watch_ = -1;     // the mapping's watch slot, for a mapped file
+  // The memory is given back this much at a time, and as far as this much behind the reading.
+  static constexpr std::size_t RELEASE_STEP = 2 << 20, KEPT_BEHIND = 1 << 20;
   mutable std::size_t released_to_ = 0;  // the memory before here was given back
   mutable std::size_t populated_to_ = 0;  // the pages before here were mapped ahead
   bool lost_ = false;  // a copy of a mapping that had lost bytes

@@ -264,13 +264,14 @@ class ReminderReader {
     const bool comments = is_blank(text.back());
     const char* p = begin + input_->pos;
     bool passed = false;
+    // What follows a record does something only from here on.
+    std::size_t after_record_at = next_after_record_at();
     while (p <= last) {
       if (*p == '-') {
         if (!comments) break;
         const std::size_t line = short_line_length(p);
         if (line >= static_cast<std::size_t>(LINE_PIECE_CHARS)) break;
         p += line + line_end_length(text, static_cast<std::size_t>(p - begin) + line);
-        input_->pos = static_cast<std::size_t>(p - begin);
         passed = true;
         continue;
       }
@@ -284,10 +285,12 @@ class ReminderReader {
       if ((head->key == 'd' && !other_month) || quiet_record_due(*head, other_month)) {
         // Read as any plain record is, where it could leave the rest of a
         // cut line to be read.
+        input_->pos = start;
         read_plain_head(start, *head);
         passed = true;
-        if (cut_record_ != NO_RECORD) break;
+        if (cut_record_ != NO_RECORD) return true;
         p = begin + input_->pos;
+        after_record_at = next_after_record_at();
         continue;
       }
       const std::size_t piece_from = other_month ? head->key_end : head->numbers_end;
@@ -301,23 +304,31 @@ class ReminderReader {
         p = begin + piece_from + end.length;
         if (end.line_ends) p += line_end_length(text, static_cast<std::size_t>(p - begin));
       }
-      input_->pos = static_cast<std::size_t>(p - begin);
+      const std::size_t pos = static_cast<std::size_t>(p - begin);
       passed = true;
       last_expired_ = NO_RECORD;
       // The kind and the month of a record are set anew by every record
       // before they are used; the day and lead days carry over.
       if (head->key == 'd') {
         word_read_from_ = start;
-        settle_one_time(note_one_time(start, head->month), false, false);
+        one_time_record(note_one_time(start, head->month)).span.end = static_cast<FileOffset>(pos);
       } else if (!other_month) {
         candidate_.day = head->day;
         day_from_ = lead_from_ = NO_RECORD;
         lead_days_ = head->lead_days;
       }
-      after_record();
+      if (pos >= after_record_at) {
+        input_->pos = pos;
+        after_record();
+        after_record_at = next_after_record_at();
+      }
     }
+    input_->pos = static_cast<std::size_t>(p - begin);
     return passed;
   }
+
+  // Where after_record() next has something to do, in the reminder file.
+  std::size_t next_after_record_at() const { return std::min(tell_at_, input_->content.next_release_at()); }
 
   // Whether the plain record of `head`, one of its kind and month that
   // pass_quiet_records() takes, is due, as read_plain_record() selects it;

@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "support/memory_file_reader.h"
 #include "support/reminder_reading.h"
+#include "support/temp_directory.h"
 #include "support/two_readings.h"
 
 namespace lunarcal {
@@ -495,6 +500,46 @@ TEST(SelectReminders, PlainRecordsReadAsEveryLineIsRead) {
         EXPECT_EQ(readings_differ(content, day, files), std::nullopt) << content << " on " << day.date.month << "/"
                                                                      << day.date.day;
     }
+  }
+}
+
+// A field of /proc/self/status in KiB, such as "VmHWM:", the peak of the
+// memory this process has held; -1 where it tells none.
+long status_kib(std::string_view field) {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.starts_with(field)) return std::stol(line.substr(field.size()));
+  return -1;
+}
+
+// A large mapped file is given back behind the reading as it goes, whether
+// the records are passed quietly or handed on, and whether the reading tells
+// how far they are settled: the reading never holds much of the file.
+TEST(SelectReminders, GivesBackThePagesOfALargeFileBehindTheReading) {
+  TempDirectory dir;
+  constexpr std::size_t SIZE = 24u << 20;
+  {
+    std::ofstream out("calendar", std::ios::binary);
+    out << "14 0\n";
+    const std::string lines = "7 1 0 a dated record\nd8 1 0 a one-time record\nM 1 0 a monthly record\n- a comment\n";
+    for (std::size_t size = 5; size < SIZE; size += lines.size()) out << lines;
+  }
+  const RecordSink records = [](const RecordRead&) {};
+  const SettledSink settled{[](const DoneItemFlags&, std::size_t, std::size_t) {}};
+  for (const ReadingOptions& options : {ReadingOptions{}, ReadingOptions{&records}, ReadingOptions{nullptr, false, &settled}}) {
+    const int fd = open("calendar", O_RDONLY);
+    std::optional<FileBytes> mapped = FileBytes::map_file(fd, SIZE);
+    close(fd);
+    ASSERT_TRUE(mapped && mapped->maps_file());
+    std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from the memory held now
+    const long before = status_kib("VmRSS:");
+    const ReminderFileReading reading =
+        read_reminder_file(std::move(*mapped), ReportDay{SolarDate{1995, 6, 15}, 4}, MemoryFileReader{}, options);
+    const long peak = status_kib("VmHWM:");
+    ASSERT_GT(before, 0);
+    // Half the file: held whole, it would be all of it; given back, a few
+    // megabytes, and the first reading's pages of the program.
+    EXPECT_LT(peak - before, static_cast<long>(SIZE >> 11)) << "KiB more held at the peak, reading a 24 MiB file";
   }
 }
 
