@@ -516,6 +516,9 @@ long status_kib(std::string_view field) {
 // the records are passed quietly or handed on, and whether the reading tells
 // how far they are settled: the reading never holds much of the file.
 TEST(SelectReminders, GivesBackThePagesOfALargeFileBehindTheReading) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the peak of a process under AddressSanitizer counts its shadow and its quarantine";
+#endif
   TempDirectory dir;
   constexpr std::size_t SIZE = 24u << 20;
   {
