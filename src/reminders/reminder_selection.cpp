@@ -294,7 +294,11 @@ class ReminderReader {
         continue;
       }
       const std::size_t piece_from = other_month ? head->key_end : head->numbers_end;
-      const std::size_t line = head->numbers_end - piece_from + short_line_length(begin + head->numbers_end);
+      // A message that begins beyond ASCII, as Chinese does, is looked at
+      // once, as a long line is.
+      const char* const message = begin + head->numbers_end;
+      const std::size_t line =
+          begins_beyond_ascii(message) ? SHORT_LINE_REACH : head->numbers_end - piece_from + short_line_length(message);
       if (line < static_cast<std::size_t>(LINE_PIECE_CHARS)) {
         p = begin + piece_from + line;
         p += line_end_length(text, static_cast<std::size_t>(p - begin));

@@ -61,6 +61,19 @@ inline constexpr std::size_t SHORT_LINE_REACH = LINE_PIECE_CHARS + 1;
 #endif
 }
 
+// Whether any of the 16 bytes at `first` is not ASCII: a line that begins
+// so is seldom shorter in bytes than a piece in characters. Precondition:
+// 16 bytes can be read at first.
+[[gnu::always_inline]] inline bool begins_beyond_ascii(const char* first) {
+#if defined(__SSE2__)
+  return _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(first))) != 0;
+#else
+  for (int i = 0; i < 16; ++i)
+    if (static_cast<unsigned char>(first[i]) >= 0x80) return true;
+  return false;
+#endif
+}
+
 struct LineScan {
   std::size_t length = 0;   // bytes up to the first CR or LF, or all that were looked at
   bool line_ends = false;   // a CR or LF was found
