@@ -351,12 +351,18 @@ class ReminderReader {
       if (head.day <= month_days_) days = dated_days_ahead(distances_, month_, head.day);
     } else if (head.key == 'M') {
       days = monthly_days_ahead(distances_, head.day);
-    } else if (head.day >= weekday_) {  // weekdays 0-6 come round again in the following week
-      days = head.day - weekday_;
-    } else if (head.day >= 0) {
-      days = head.day + 7 - weekday_;
+    } else {
+      days = weekday_days_ahead(head.day);
     }
     return days && head.lead_days >= 0 && *days <= head.lead_days;
+  }
+
+  // Days from the reported day to the next day of `weekday`; weekdays 0-6
+  // come round again in the following week, and no other number does.
+  std::optional<int> weekday_days_ahead(int weekday) const {
+    if (weekday >= weekday_) return weekday - weekday_;
+    if (weekday >= 0) return weekday + 7 - weekday_;
+    return std::nullopt;
   }
 
   // Reads the plain record (see PlainHead) that begins at the reading
@@ -553,8 +559,8 @@ class ReminderReader {
     day_from_ = NO_RECORD;
   }
 
-  void select_when_due(int reference, std::optional<int> days_after_wrap = std::nullopt) {
-    if (is_due(candidate_.day, reference, lead_days_) || (days_after_wrap && *days_after_wrap <= lead_days_))
+  void select_when_due(int reference) {
+    if (is_due(candidate_.day, reference, lead_days_))
       select();
     else
       skip();
@@ -645,11 +651,7 @@ class ReminderReader {
 
   void weekly() {
     note_record(RecordKind::weekly, 0, candidate_.day);
-    // Weekdays 0-6 come round again in the following week.
-    const int weekday = candidate_.day;
-    std::optional<int> days_after_wrap;
-    if (weekday >= 0 && weekday < weekday_) days_after_wrap = weekday + 7 - weekday_;
-    return select_when_due(weekday_, days_after_wrap);
+    return select_within_lead(weekday_days_ahead(candidate_.day));
   }
 
   void handle(const Word& word) {
