@@ -81,8 +81,10 @@ Agenda gather_agenda(const FileReader& files, const std::string& path, bool name
       ++day_counts[static_cast<std::size_t>(day) + 1];
     }
   };
+  const MonthDaySet record_days_of_agenda = dated_record_days(agenda.index);
   ReadingOptions options;
   options.records = &sink;
+  options.records_on = &record_days_of_agenda;
   options.line_numbers = texts == AgendaTexts::as_stored;  // only scripts are told the lines
   QuestionReading reading = read_for_question(files, path, named, first, options);
   agenda.paths = std::move(reading.paths);

@@ -48,8 +48,10 @@ std::vector<std::deque<PageReminder>> page_reminders(const FileReader& files, co
       page.back().days |= std::uint32_t{1} << (date.day - 1);
     }
   };
+  const MonthDaySet record_days_of_pages = dated_record_days(index);
   ReadingOptions options;
   options.records = &sink;
+  options.records_on = &record_days_of_pages;
   failure = read_for_question(files, command_line.reminder_file.value_or(REMINDER_FILE_NAME),
                               command_line.reminder_file.has_value(), first_day, options)
                 .failure;

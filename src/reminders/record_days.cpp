@@ -59,4 +59,11 @@ std::span<const int> record_days(const RecordRead& record, const RecordDayIndex&
   return {};
 }
 
+MonthDaySet dated_record_days(const RecordDayIndex& index) {
+  MonthDaySet days{};
+  for (const CalendarDay& day : index.days)
+    days[static_cast<std::size_t>(day.date.month)] |= std::uint32_t{1} << day.date.day;
+  return days;
+}
+
 }  // namespace lunarcal

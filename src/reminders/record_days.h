@@ -40,4 +40,8 @@ RecordDayIndex record_day_index(std::vector<CalendarDay> days);
 // Urgent records fall on no day: they stand before all days.
 std::span<const int> record_days(const RecordRead& record, const RecordDayIndex& index);
 
+// The month and day numbers on which a dated or a one-time record falls on
+// some day of the index: one of any other numbers falls on none.
+MonthDaySet dated_record_days(const RecordDayIndex& index);
+
 }  // namespace lunarcal

@@ -2,6 +2,7 @@
 // stand in their files.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -62,5 +63,14 @@ struct RecordRead {
 
 // Takes each record of a reading in reading order.
 using RecordSink = std::function<void(const RecordRead&)>;
+
+// Days of the year by their numbers: bit d of [month] stands for day d of
+// that month.
+using MonthDaySet = std::array<std::uint32_t, 13>;
+
+constexpr bool holds_day(const MonthDaySet& days, int month, int day) {
+  return month >= 1 && month <= 12 && day >= 0 && day <= 31 &&
+         (days[static_cast<std::size_t>(month)] >> day & 1u) != 0;
+}
 
 }  // namespace lunarcal

@@ -131,6 +131,15 @@ constexpr std::size_t PLAIN_SPACES_WITHIN = 48, PLAIN_HEAD_WITHIN = 64;
   return plain_head_to<true>(begin, begin + start, end, end);
 }
 
+// Whether `days` leaves out any day of a common year: a sink that needs
+// every day leaves no record to pass.
+bool leaves_out_a_day(const MonthDaySet& days) {
+  for (int month = 1; month <= 12; ++month)
+    for (int day = 1; day <= month_days(1999, month); ++day)
+      if (!holds_day(days, month, day)) return true;
+  return false;
+}
+
 // The reading of one run: the current input, the candidate entry and the
 // lead days that carry over from record to record.
 class ReminderReader {
@@ -138,7 +147,7 @@ class ReminderReader {
   ReminderReader(const FileReader& files, const ReminderFileRef& reminder_file, const ReportDay& day,
                  const ReadingOptions& options)
       : files_(files), input_(&reminder_file.input), own_input_(reminder_file.input), input_path_(reminder_file.path),
-        sink_(options.records), settled_sink_(options.settled),
+        sink_(options.records), records_on_(options.records_on), settled_sink_(options.settled),
         tell_at_(options.settled != nullptr ? 0 : std::numeric_limits<std::size_t>::max()),
         plain_records_allowed_(options.plain_records),
         keep_one_time_records_(options.one_time_records || options.settled != nullptr),
@@ -151,7 +160,7 @@ class ReminderReader {
       distances_ = day_distances(*calendar_, MAX_DAYS_EXPIRED);
       month_days_ = static_cast<std::int16_t>(month_days(calendar_->date.year, calendar_->date.month));
     }
-    quiet_ = sink_ == nullptr && calendar_;
+    quiet_ = (sink_ == nullptr || (records_on_ != nullptr && leaves_out_a_day(*records_on_))) && calendar_;
   }
 
   ReminderSelection read() {
@@ -233,7 +242,7 @@ class ReminderReader {
     plain_read_ = false;
     if (quiet_) {
       for (;;) {
-        if (pass_quiet_records()) plain_read_ = true;
+        if (sink_ == nullptr ? pass_quiet_records<false>() : pass_quiet_records<true>()) plain_read_ = true;
         if (!read_plain_record()) break;
         plain_read_ = true;
       }
@@ -245,13 +254,17 @@ class ReminderReader {
   }
 
   // Reads the comments and plain records from the reading position on, as
-  // read_plain_record() would, where the reading hands no record on. Those
-  // that are neither due nor expired, most lines of a large file, are
-  // passed in the fewest steps, with the reading position in a register
-  // from line to line. True where it read any; the first line that is no
-  // plain record, and those near the end, are left to read_plain_record().
-  // Flattened, as next_word() is: every step of a record's reading is
-  // inlined, where GCC would leave those that both call out of line.
+  // read_plain_record() would, where the reading hands no record on, or
+  // none of some days. Those that are neither due nor expired, nor handed
+  // on, most lines of a large file, are passed in the fewest steps, with
+  // the reading position in a register from line to line. True where it
+  // read any; the first line that is no plain record, and those near the
+  // end, are left to read_plain_record().
+  // HANDS_ON where the sink takes the records of some days; the reading
+  // that hands none on keeps a loop of its own. Flattened, as next_word()
+  // is: every step of a record's reading is inlined, where GCC would leave
+  // those that both call out of line.
+  template <bool HANDS_ON>
   [[gnu::noinline, gnu::flatten]] bool pass_quiet_records() {
     if (!plain_records_ || file_number_ != 0 || cut_record_ != NO_RECORD) return false;
     // Far enough from the end that a head and the look for the end of a
@@ -282,7 +295,8 @@ class ReminderReader {
       // its numbers.
       const bool other_month = (head->key == '0' || head->key == 'd') && head->month != month_;
       const std::size_t start = static_cast<std::size_t>(p - begin);
-      if ((head->key == 'd' && !other_month) || quiet_record_due(*head, other_month)) {
+      if ((head->key == 'd' && !other_month) || (HANDS_ON && handed_on(*head, other_month)) ||
+          quiet_record_due(*head, other_month)) {
         // Read as any plain record is, where it could leave the rest of a
         // cut line to be read.
         input_->pos = start;
@@ -329,6 +343,13 @@ class ReminderReader {
     }
     input_->pos = static_cast<std::size_t>(p - begin);
     return passed;
+  }
+
+  // Whether the plain record of `head` goes to the sink, which needs only
+  // some days: a dated or one-time record of another month goes on those
+  // alone.
+  bool handed_on(const PlainHead& head, bool other_month) const {
+    return !other_month || holds_day(*records_on_, head.month, head.day);
   }
 
   // Where after_record() next has something to do, in the reminder file.
@@ -902,6 +923,7 @@ class ReminderReader {
   const ReminderInput& own_input_;  // of the reminder file itself
   std::string input_path_;  // the name of the current input
   const RecordSink* const sink_;
+  const MonthDaySet* const records_on_;  // the only days of dated and one-time records the sink needs
   const SettledSink* const settled_sink_;
   // How far the reading of the reminder file goes before settled records are told again.
   std::size_t tell_at_;
@@ -910,8 +932,9 @@ class ReminderReader {
   const bool plain_records_allowed_;
   bool plain_records_ = false;
   bool plain_read_ = false;  // the last look for a word read plain records first
-  // No record is handed on, and the day has a calendar: the records that
-  // are neither due nor expired are passed in the fewest steps.
+  // No record is handed on, or none of some days, and the day has a
+  // calendar: the records that are neither due nor expired, nor handed on,
+  // are passed in the fewest steps.
   bool quiet_ = false;
   const bool keep_one_time_records_;
   int one_time_count_ = 0;  // the one-time records met so far

@@ -120,6 +120,10 @@ struct ReadingOptions {
   // Whether the one-time records are kept in `done`, which only a pruning
   // needs; a reading that tells how far they are settled always keeps them.
   bool one_time_records = true;
+  // Where set, `records` needs no dated or one-time record whose month and
+  // day are none of these: the reading may pass such records without
+  // handing them on.
+  const MonthDaySet* records_on = nullptr;
 };
 
 // Reads the records of the reminder file from its current position on (and

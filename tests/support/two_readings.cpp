@@ -1,8 +1,10 @@
 #include "support/two_readings.h"
 
 #include <tuple>
+#include <utility>
 #include <vector>
 
+#include "calendar/solar_date.h"
 #include "support/reminder_reading.h"
 
 namespace lunarcal {
@@ -21,6 +23,7 @@ struct Listening {
   bool records = true;
   bool settled = true;
   bool one_time_records = true;
+  const MonthDaySet* records_on = nullptr;  // the days of the records needed, where not all are
 };
 
 Reading read_with(const std::string& content, const ReportDay& day, const FileReader& files, bool plain_records,
@@ -37,6 +40,7 @@ Reading read_with(const std::string& content, const ReportDay& day, const FileRe
   ReadingOptions options{listening.records ? &records : nullptr, true, listening.settled ? &settled : nullptr};
   options.plain_records = plain_records;
   options.one_time_records = listening.one_time_records;
+  options.records_on = listening.records_on;
   reading.file = read_reminder_file(content, day, files, options);
   return reading;
 }
@@ -67,6 +71,43 @@ std::optional<std::string> selections_differ(const Reading& plain, const Reading
   return std::nullopt;
 }
 
+// The `count` days from `date` on, as an agenda of them needs them; none
+// where `date` is no day.
+MonthDaySet days_from(SolarDate date, int count) {
+  MonthDaySet days{};
+  if (date.month < 1 || date.month > 12 || date.day < 1 || date.day > month_days(date.year, date.month)) return days;
+  for (int i = 0; i < count; ++i) {
+    days[static_cast<std::size_t>(date.month)] |= std::uint32_t{1} << date.day;
+    if (++date.day <= month_days(date.year, date.month)) continue;
+    date.day = 1;
+    if (++date.month <= 12) continue;
+    date.month = 1;
+    ++date.year;
+  }
+  return days;
+}
+
+// The first difference between the records that two readings told, among
+// those on `days`: a dated or one-time record on any other day need not be
+// told.
+std::optional<std::string> records_on_days_differ(const Reading& a, const Reading& b, const MonthDaySet& days) {
+  const auto on_days = [&days](const Reading& reading) {
+    std::vector<std::pair<RecordRead, std::string>> records;
+    for (std::size_t i = 0; i < reading.records.size(); ++i) {
+      const RecordRead& r = reading.records[i];
+      if ((r.kind == RecordKind::dated || r.kind == RecordKind::one_time) && !holds_day(days, r.month, r.day)) continue;
+      records.emplace_back(r, reading.texts[i]);
+    }
+    return records;
+  };
+  const auto first = on_days(a), second = on_days(b);
+  if (first.size() != second.size()) return "the number of records told on the days needed";
+  for (std::size_t i = 0; i < first.size(); ++i)
+    if (record_fields(first[i].first) != record_fields(second[i].first) || first[i].second != second[i].second)
+      return "record told on the days needed " + std::to_string(i);
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> readings_differ(const std::string& content, const ReportDay& day, const FileReader& files) {
@@ -81,6 +122,13 @@ std::optional<std::string> readings_differ(const std::string& content, const Rep
   if (std::optional<std::string> difference =
           selections_differ(read_with(content, day, files, true, Listening{false, true, true}), exact))
     return *difference + ", with no records told";
+  // Where the records of some days only are needed, as an agenda of the next
+  // 40 days needs them, the reading may pass the others untold.
+  const MonthDaySet days = days_from(day.date, 40);
+  const Reading some_days = read_with(content, day, files, true, Listening{true, true, true, &days});
+  if (std::optional<std::string> difference = selections_differ(some_days, exact))
+    return *difference + ", with the records of some days told";
+  if (std::optional<std::string> difference = records_on_days_differ(some_days, exact, days)) return difference;
   // A question keeps no one-time records, and finds the same due reminders.
   if (std::optional<std::string> difference =
           selections_differ(read_with(content, day, files, true, Listening{false, false, false}), exact, false))
