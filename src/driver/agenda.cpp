@@ -127,13 +127,17 @@ void for_each_line(const Agenda& agenda, PageLanguage language, const Visit& vis
     for (; next < agenda.occurrences.size() && agenda.occurrences[next].day == day; ++next) {
       // The records and their texts lie in file order, the lines in day
       // order: those of the lines a little ahead are asked for early, so
-      // that they are at hand (the record first, then its text).
+      // that they are at hand (the record first, then both ends of its
+      // text, which often spans two cache lines).
       const auto record_ahead = [&](std::size_t lines) {
         return agenda.records.data() + agenda.occurrences[next + lines].record;
       };
       if (next + 2 * PREFETCH_AHEAD < agenda.occurrences.size()) __builtin_prefetch(record_ahead(2 * PREFETCH_AHEAD));
-      if (next + PREFETCH_AHEAD < agenda.occurrences.size())
-        __builtin_prefetch(record_ahead(PREFETCH_AHEAD)->text.data());
+      if (next + PREFETCH_AHEAD < agenda.occurrences.size()) {
+        const std::string_view text = record_ahead(PREFETCH_AHEAD)->text;
+        __builtin_prefetch(text.data());
+        __builtin_prefetch(text.data() + text.size());
+      }
       record_line(calendar_day, agenda.occurrences[next].record);
     }
   }
