@@ -3,10 +3,10 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <string_view>
 #include <vector>
 
+#include "io/growing_array.h"
 #include "text/text_blocks.h"
 
 namespace lunarcal {
@@ -16,8 +16,13 @@ namespace lunarcal {
 struct LegendTexts {
   TextBlocks blocks;
   std::vector<std::uint32_t> first_of_block;  // the number of the first text of each block
-  std::deque<std::uint32_t> starts;           // of each text, where it starts in its block
+  // The block of the text of each number that LEGEND_TEXTS_A_LOOK divides,
+  // from which the block of any later number is a few steps on.
+  std::vector<std::uint32_t> block_of_look;
+  GrowingArray<std::uint32_t> starts;  // of each text, where it starts in its block
 };
+
+inline constexpr std::uint32_t LEGEND_TEXTS_A_LOOK = 1024;
 
 // Keeps a reminder's message as the legend shows it (append_legend_text) and
 // gives its number.
