@@ -23,17 +23,31 @@ void append_unicode_escape(std::string& out, char32_t code_point) {
   out.append(escape, sizeof escape);
 }
 
+#if defined(__SSE2__)
+// Which of the sixteen bytes at `first` are plain, a bit each.
+unsigned plain_json_bytes_16(const char* first) {
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first));
+  const __m128i printable =
+      _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(0x1F)), _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x7F)));
+  const __m128i special = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\')));
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_andnot_si128(special, printable)));
+}
+#endif
+
 // Passes the plain bytes from text[at] on, sixteen at a time where they
-// can be read.
+// can be read; the last look takes the last sixteen bytes of the text,
+// across some that were looked at already.
 std::size_t past_plain_json_bytes(std::string_view text, std::size_t at) {
 #if defined(__SSE2__)
   for (; at + 16 <= text.size(); at += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
-    const __m128i printable =
-        _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(0x1F)), _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x7F)));
-    const __m128i special = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\')));
-    const auto plain = static_cast<unsigned>(_mm_movemask_epi8(_mm_andnot_si128(special, printable)));
+    const unsigned plain = plain_json_bytes_16(text.data() + at);
     if (plain != 0xFFFF) return at + static_cast<std::size_t>(std::countr_one(plain));
+  }
+  if (text.size() >= 16 && at < text.size()) {
+    const std::size_t last = text.size() - 16;
+    // The bits of the bytes before `at` are shifted out, and zeros come in
+    // behind the last.
+    return at + static_cast<std::size_t>(std::countr_one(plain_json_bytes_16(text.data() + last) >> (at - last)));
   }
 #endif
   while (at < text.size() && plain_json_byte(static_cast<unsigned char>(text[at]))) ++at;
