@@ -163,10 +163,11 @@ void write_agenda_text(const Agenda& agenda, PageLanguage language, PageOutput o
 
 void write_agenda_json(const Agenda& agenda, PageLanguage language, const OutputSink& write) {
   OutputBuffer out(write);
+  const std::vector<std::string> paths = json_strings(agenda.paths);
   for_each_line(agenda, language, [&](const AgendaLine& line) {
     const AgendaRecord* record = line.record;
     append_occurrence_json(out.text(), OccurrenceFields{line.day, line.kind, line.text, record ? record->lead_days : 0,
-                                                        record ? &agenda.paths[record->file] : nullptr,
+                                                        record ? &paths[record->file] : nullptr,
                                                         record ? record->line : 0, std::nullopt});
     out.line_done();
   });

@@ -52,7 +52,7 @@ int show_due_json(const CommandLine& command_line, const ClockReading& now, Cons
     return 1;
   }
   const ReminderSelection& selection = reading.selection;
-  const std::vector<std::string>& paths = reading.paths;
+  const std::vector<std::string> paths = json_strings(reading.paths);
   const ReportedDayCalendar calendar = reported_day_calendar(*day);
   // The days of the next year are counted once, for the reminders due in
   // them: a large file has thousands due. A day further on, for lead days

@@ -12,7 +12,7 @@ void append_occurrence_json(std::string& out, const OccurrenceFields& fields) {
   const LunarDayInfo& lunar = day.lunar;
   // The numbers are put in room made for them at once, and each run of them
   // added in one piece: a long agenda writes millions of lines.
-  char numbers[6 * DECIMAL_ROOM + DATE_ROOM + 128];
+  char numbers[6 * DECIMAL_ROOM + DATE_ROOM + 192];  // and the names, the kind among them
   char* at = numbers;
   put(at, R"({"date":")"sv);
   put_date(at, day.date.year, day.date.month, day.date.day, true);
@@ -24,10 +24,10 @@ void append_occurrence_json(std::string& out, const OccurrenceFields& fields) {
   put_decimal(at, lunar.month);
   put(at, R"(,"day":)"sv);
   put_decimal(at, lunar.day);
-  put(at, lunar.leap_month ? R"(,"leap":true},"kind":)"sv : R"(,"leap":false},"kind":)"sv);
+  put(at, lunar.leap_month ? R"(,"leap":true},"kind":")"sv : R"(,"leap":false},"kind":")"sv);
+  put(at, fields.kind);
+  put(at, R"(","text":)"sv);
   out.append(numbers, static_cast<std::size_t>(at - numbers));
-  append_json_string(out, fields.kind);
-  out += R"(,"text":)"sv;
   append_json_string(out, fields.text);
   at = numbers;
   put(at, R"(,"lead_days":)"sv);
@@ -39,13 +39,19 @@ void append_occurrence_json(std::string& out, const OccurrenceFields& fields) {
   if (fields.file != nullptr) {
     put(at, R"(,"file":)"sv);
     out.append(numbers, static_cast<std::size_t>(at - numbers));
-    append_json_string(out, *fields.file);
+    out += *fields.file;
     at = numbers;
     put(at, R"(,"line":)"sv);
     put_decimal(at, fields.line);
   }
   put(at, "}\n"sv);
   out.append(numbers, static_cast<std::size_t>(at - numbers));
+}
+
+std::vector<std::string> json_strings(const std::vector<std::string>& texts) {
+  std::vector<std::string> strings;
+  for (const std::string& text : texts) append_json_string(strings.emplace_back(), text);
+  return strings;
 }
 
 }  // namespace lunarcal

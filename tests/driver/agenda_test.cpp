@@ -137,13 +137,13 @@ TEST(Agenda, OneTimeRecordsAppearOnTheirNextDayOnly) {
   EXPECT_EQ(listed, (std::vector<std::string>{"2026-12-25 ahead", "2027-1-3 next month", "2027-10-30 next year"}));
 }
 
-// Records of included files name their file; the due reminders of --json
-// carry the days until their day.
+// Records of included files name their file, as a JSON string; the due
+// reminders of --json carry the days until their day.
 TEST(Agenda, JsonNamesTheFileAndLineAndTheDaysUntilADueReminder) {
   const LocaleSetting locale("C");
   const std::map<std::string, std::string> files{
-      {"calendar", "8 0\n- a comment\n12 24 3 Eve\ninclude more\n"},
-      {"more", "*1 1 0 Now\nL11 16 0 Lunar\n"},
+      {"calendar", "8 0\n- a comment\n12 24 3 Eve\ninclude mo\"re\\\n"},
+      {"mo\"re\\", "*1 1 0 Now\nL11 16 0 Lunar\n"},
   };
   const AgendaRun due = run_agenda({"--json"}, files);
   EXPECT_EQ(due.status, 0);
@@ -152,10 +152,10 @@ TEST(Agenda, JsonNamesTheFileAndLineAndTheDaysUntilADueReminder) {
             R"("kind":"dated","text":"Eve","lead_days":3,"due_in":2,"file":"calendar","line":3})"
             "\n"
             R"({"date":"2026-12-22","weekday":2,"lunar":{"year":2026,"month":11,"day":14,"leap":false},)"
-            R"("kind":"urgent","text":"Now","lead_days":0,"due_in":0,"file":"more","line":1})"
+            R"("kind":"urgent","text":"Now","lead_days":0,"due_in":0,"file":"mo\"re\\","line":1})"
             "\n");
   const AgendaRun agenda = run_agenda({"--days", "2", "--json", "2026-12-24"}, files);
-  EXPECT_NE(agenda.host.out.find(R"("kind":"lunar_yearly","text":"Lunar","lead_days":0,"file":"more","line":2})"),
+  EXPECT_NE(agenda.host.out.find(R"("kind":"lunar_yearly","text":"Lunar","lead_days":0,"file":"mo\"re\\","line":2})"),
             std::string::npos)
       << agenda.host.out;
 }
