@@ -11,7 +11,8 @@ std::uint32_t keep_legend_text(LegendTexts& texts, std::string_view message) {
   const std::size_t blocks_before = texts.blocks.size();
   std::string& block = block_with_room(texts.blocks, message.size() + 1);  // the shown text is never longer
   if (texts.blocks.size() != blocks_before) texts.first_of_block.push_back(number);
-  if (number % LEGEND_TEXTS_A_LOOK == 0) texts.block_of_look.push_back(static_cast<std::uint32_t>(texts.blocks.size() - 1));
+  if (number % LEGEND_TEXTS_A_LOOK == 0)
+    texts.block_of_look.push_back(static_cast<std::uint32_t>(texts.blocks.size() - 1));
   texts.starts.push_back(static_cast<std::uint32_t>(block.size()));
   append_legend_text(block, message);
   block += '\0';
