@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -20,14 +19,6 @@ void fill(FileBytes& bytes, std::string_view text) {
   bytes.reserve(bytes.size() + text.size());
   std::memcpy(bytes.room(), text.data(), text.size());
   bytes.add_to_size(text.size());
-}
-
-// The file `name`, of `size` bytes, mapped.
-std::optional<FileBytes> mapped_file(const char* name, std::size_t size) {
-  const int fd = open(name, O_RDONLY);
-  std::optional<FileBytes> bytes = FileBytes::map_file(fd, size);
-  if (fd >= 0) close(fd);
-  return bytes;
 }
 
 TEST(FileBytes, KeepsItsContentWhileItGrowsFromTheHeapIntoAMappingAndMoves) {

@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <fstream>
 #include <map>
 #include <string>
@@ -530,9 +527,7 @@ TEST(SelectReminders, GivesBackThePagesOfALargeFileBehindTheReading) {
   const RecordSink records = [](const RecordRead&) {};
   const SettledSink settled{[](const DoneItemFlags&, std::size_t, std::size_t) {}};
   for (const ReadingOptions& options : {ReadingOptions{}, ReadingOptions{&records}, ReadingOptions{nullptr, false, &settled}}) {
-    const int fd = open("calendar", O_RDONLY);
-    std::optional<FileBytes> mapped = FileBytes::map_file(fd, SIZE);
-    close(fd);
+    std::optional<FileBytes> mapped = mapped_file("calendar", SIZE);
     ASSERT_TRUE(mapped && mapped->maps_file());
     std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from the memory held now
     const long before = status_kib("VmRSS:");

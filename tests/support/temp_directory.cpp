@@ -1,6 +1,7 @@
 #include "support/temp_directory.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -40,6 +41,13 @@ std::string read_file(const std::string& path) {
   std::ostringstream content;
   content << file.rdbuf();
   return content.str();
+}
+
+std::optional<FileBytes> mapped_file(const std::string& path, std::size_t size) {
+  const int fd = open(path.c_str(), O_RDONLY);
+  std::optional<FileBytes> bytes = FileBytes::map_file(fd, size);
+  if (fd >= 0) close(fd);
+  return bytes;
 }
 
 bool file_exists(const std::string& path) {

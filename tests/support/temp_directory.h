@@ -2,8 +2,12 @@
 // directory, and removed with everything in it afterwards.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "io/file_bytes.h"
 
 namespace lunarcal {
 
@@ -25,6 +29,9 @@ class TempDirectory {
 void write_file(const std::string& path, std::string_view content);
 std::string read_file(const std::string& path);
 bool file_exists(const std::string& path);
+// The first `size` bytes of the file at `path`, mapped; none where it
+// cannot be mapped.
+std::optional<FileBytes> mapped_file(const std::string& path, std::size_t size);
 // The user.DOSATTRIB attribute of a file ("0x2" hidden, "0x0" normal), or
 // "(none)".
 std::string dos_attribute(const std::string& path);
