@@ -277,9 +277,9 @@ template <BlockScan (*BLOCK_SCAN)(const unsigned char*, std::size_t, std::uint64
                           (scan.characters >= 0 && scan.characters < LINE_PIECE_CHARS);
   if (!short_line) [[unlikely]] {
     const std::size_t cut = cut_length(text, start, scan.length);
-    if (cut != 0) return PieceEnd{cut, false, true};
+    if (cut != 0) return PieceEnd{false, true, cut};
   }
-  return PieceEnd{scan.length, scan.line_ends, false};
+  return PieceEnd{scan.line_ends, false, scan.length};
 }
 
 #if LUNARCAL_WIDE_SCAN
@@ -297,28 +297,32 @@ template <BlockScan (*BLOCK_SCAN)(const unsigned char*, std::size_t, std::uint64
 
 // Most long lines end within four blocks of the reach, with fewer plain
 // characters than a piece holds: they are found by a loop of whole blocks
-// that hands every other line to the full scan.
+// that hands every other line to the full scan, as a text of its own that
+// begins with the line, so that no more than its first byte and size are
+// kept across the loop.
 constexpr std::size_t PLAIN_LONG_BLOCKS = 4;
 static_assert(PLAIN_LONG_BLOCKS * BLOCK <= 4 * LINE_PIECE_CHARS);
 
 [[gnu::target("avx2,bmi,popcnt"), gnu::flatten]] PieceEnd piece_end_32(std::string_view text, std::size_t start) {
-  if (text.size() - start >= PLAIN_LONG_BLOCKS * BLOCK) [[likely]] {
-    const auto* const first = reinterpret_cast<const unsigned char*>(text.data() + start);
+  const std::size_t rest = text.size() - start;
+  const auto* const first = reinterpret_cast<const unsigned char*>(text.data() + start);
+  if (rest >= PLAIN_LONG_BLOCKS * BLOCK) [[likely]] {
     int characters = 0;
     std::uint64_t carry = 0;
-    for (std::size_t at = 0; at < PLAIN_LONG_BLOCKS * BLOCK; at += BLOCK) {
-      const BlockScan found = block_scan_32(first + at, BLOCK, carry);
+    for (const unsigned char* block = first; block != first + PLAIN_LONG_BLOCKS * BLOCK; block += BLOCK) {
+      const BlockScan found = block_scan_32(block, BLOCK, carry);
       if (found.characters < 0) break;
       characters += found.characters;
       carry = found.carry;
       if (found.length < BLOCK) {
         // No sequence runs on past a line end that a block holds.
-        if (characters < LINE_PIECE_CHARS) return PieceEnd{at + found.length, true, false};
+        if (characters < LINE_PIECE_CHARS)
+          return PieceEnd{true, false, static_cast<std::size_t>(block - first) + found.length};
         break;
       }
     }
   }
-  return any_piece_end_32(text, start);
+  return any_piece_end_32(std::string_view(reinterpret_cast<const char*>(first), rest), 0);
 }
 
 bool has_avx2() {
