@@ -413,7 +413,10 @@ class ReminderReader {
     } else if (head.key == 'd') {
       word_read_from_ = start;
       input_->pos = head.key_end;
-      handle_one_time(start, head.month, &head);
+      // A copy of its own: the head whose address is handed out stays in
+      // memory, and the reading of every other record keeps it in registers.
+      const PlainHead own_head = head;
+      handle_one_time(start, head.month, &own_head);
     } else {
       take_plain_numbers(head, NO_RECORD);
       if (head.key == '0') {
