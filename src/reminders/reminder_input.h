@@ -161,13 +161,18 @@ inline bool read_line_piece_after(ReminderInput& input, LinePiece& piece, std::s
   return read_long_line_piece(input, piece);
 }
 
-// Steps over the rest of a line shorter in bytes than a piece in
-// characters, and its line end, as read_line_piece() reads it; false, with
-// nothing read, for any other line.
-inline bool pass_short_line(ReminderInput& input) {
-  if (input.content.size() - input.pos < SHORT_LINE_REACH) return false;
-  const std::size_t line = short_line_length(input.content.data() + input.pos);
-  if (line >= static_cast<std::size_t>(LINE_PIECE_CHARS)) return false;
+// Steps over the rest of a line that one piece takes whole, and its line
+// end, as read_line_piece() reads it; false, with nothing read, for a line
+// whose piece is cut, and near the end of the text.
+inline bool pass_whole_line(ReminderInput& input) {
+  const std::string_view text = input.content;
+  if (text.size() - input.pos < SHORT_LINE_REACH) return false;
+  std::size_t line = short_line_length(text.data() + input.pos);
+  if (line >= static_cast<std::size_t>(LINE_PIECE_CHARS)) {
+    const PieceEnd end = line_piece_end(text, input.pos);
+    if (!end.line_ends) return false;
+    line = end.length;
+  }
   pass_line(input, line);
   return true;
 }

@@ -282,8 +282,12 @@ class ReminderReader {
     while (p <= last) {
       if (*p == '-') {
         if (!comments) break;
-        const std::size_t line = short_line_length(p);
-        if (line >= static_cast<std::size_t>(LINE_PIECE_CHARS)) break;
+        std::size_t line = short_line_length(p);
+        if (line >= static_cast<std::size_t>(LINE_PIECE_CHARS)) {
+          const PieceEnd end = line_piece_end(text, static_cast<std::size_t>(p - begin));
+          if (!end.line_ends) break;
+          line = end.length;
+        }
         p += line + line_end_length(text, static_cast<std::size_t>(p - begin) + line);
         passed = true;
         continue;
@@ -397,7 +401,7 @@ class ReminderReader {
     // goes as the comments that read() skips, where no word can run into the
     // end: such a word is handled behind a comment, and left unread behind
     // a record.
-    if (text[start] == '-') return is_blank(text.back()) && pass_short_line(*input_);
+    if (text[start] == '-') return is_blank(text.back()) && pass_whole_line(*input_);
     const std::optional<PlainHead> head = plain_head(text, start);
     if (!head) return false;
     read_plain_head(start, *head);

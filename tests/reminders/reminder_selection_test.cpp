@@ -478,10 +478,17 @@ TEST(SelectReminders, PlainRecordsReadAsEveryLineIsRead) {
                             {SolarDate{1996, 1, 1}, 1}, {SolarDate{1996, 3, 1}, 5}};
   const MemoryFileReader files;
   // Comments far enough from the end that a look at their whole line can
-  // tell that one piece takes it, and two whose piece is cut.
+  // tell that one piece takes it, and two whose piece is cut; the same in
+  // Chinese, whose lines are longer in bytes than a piece in characters.
+  const auto chinese = [](int characters) {
+    std::string text;
+    for (int i = 0; i < characters; ++i) text += "春";
+    return text;
+  };
   const std::string comments = "- " + std::string(76, 'c') + "\n-" + std::string(77, 'c') + "\n-" +
                                std::string(78, 'c') + "\n-\n- c\n--" + std::string(90, 'c') + "\n- " +
-                               std::string(78, 'c') + "6 15 0 due after the cut\n";
+                               std::string(78, 'c') + "6 15 0 due after the cut\n- " + chinese(76) + "\n-" +
+                               chinese(78) + "\n- " + chinese(78) + "6 15 0 due after the Chinese cut\n";
   for (const std::string& line : lines) {
     // Among plain records, last, before numbers left out, behind a comment
     // before a last word that runs into the end, among long comments, far
