@@ -89,8 +89,8 @@ struct LineScan {
 // LINE_PIECE_CHARS characters up to and including the next line end (a
 // UTF-8 sequence counts as one character and is never cut; the line end
 // counts as one and is left out of `length`).
-// The flags first: the reading tests them before it takes the length, and so
-// finds them in the first register of the two it is handed back in.
+// Its flags come first: the reading tests them before it takes the length,
+// and finds them in the first of the two registers it is handed back in.
 struct PieceEnd {
   bool line_ends = false;  // a CR or LF follows the piece
   bool cut = false;        // the piece ends within its line, which reads on behind it
