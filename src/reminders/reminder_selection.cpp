@@ -333,7 +333,13 @@ class ReminderReader {
       // before they are used; the day and lead days carry over.
       if (head->key == 'd') {
         word_read_from_ = start;
-        one_time_record(note_one_time(start, head->month)).span.end = static_cast<FileOffset>(pos);
+        // Where the one-time records are not kept, this one is counted
+        // alone: nothing reads it again, as it is neither due, expired nor cut.
+        if (keep_one_time_records_)
+          result_.done[static_cast<std::size_t>(note_one_time(start, head->month))].span.end =
+              static_cast<FileOffset>(pos);
+        else
+          ++one_time_count_;
       } else if (!other_month) {
         candidate_.day = head->day;
         day_from_ = lead_from_ = NO_RECORD;
