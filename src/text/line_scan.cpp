@@ -191,9 +191,8 @@ BlockScan block_scan_bytewise(const unsigned char* block, std::size_t size, std:
   return _mm256_cmpeq_epi8(_mm256_shuffle_epi8(ends, bytes), bytes);
 }
 
-// The same 32 bytes at a time, where the processor has AVX2.
-[[gnu::target("avx2,bmi,popcnt")]] BlockScan block_scan_32(const unsigned char* block, std::size_t size,
-                                                        std::uint64_t carry) {
+// The bits of a block, 32 bytes at a time, where the processor has AVX2.
+[[gnu::target("avx2,bmi,popcnt")]] BlockBits block_bits_32(const unsigned char* block) {
   const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block));
   const __m256i up = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + 32));
   BlockBits found;
@@ -201,8 +200,14 @@ BlockScan block_scan_bytewise(const unsigned char* block, std::size_t size, std:
   found.bit_6 = bits_of(_mm256_slli_epi16(low, 1), _mm256_slli_epi16(up, 1));
   found.three_byte_lead = bits_of(three_byte_lead_flags(low), three_byte_lead_flags(up));
   found.ends = bits_of(end_flags(low), end_flags(up));
+  return found;
+}
+
+// The scan of a block 32 bytes at a time.
+[[gnu::target("avx2,bmi,popcnt")]] BlockScan block_scan_32(const unsigned char* block, std::size_t size,
+                                                        std::uint64_t carry) {
   const auto rare = [block] { return rare_bits_32(block); };
-  return scan_block<true>(found, rare, size, carry);
+  return scan_block<true>(block_bits_32(block), rare, size, carry);
 }
 #endif
 
@@ -310,14 +315,19 @@ static_assert(PLAIN_LONG_BLOCKS * BLOCK <= 4 * LINE_PIECE_CHARS);
     int characters = 0;
     std::uint64_t carry = 0;
     for (const unsigned char* block = first; block != first + PLAIN_LONG_BLOCKS * BLOCK; block += BLOCK) {
-      const BlockScan found = block_scan_32(block, BLOCK, carry);
+      const BlockBits bits = block_bits_32(block);
+      const auto rare = [block] { return rare_bits_32(block); };
+      const BlockScan found = scan_block<true>(bits, rare, BLOCK, carry);
       if (found.characters < 0) break;
       characters += found.characters;
       carry = found.carry;
-      if (found.length < BLOCK) {
+      // Only the block that holds the line end works out where in it the line ends.
+      if (bits.ends != 0) {
         // No sequence runs on past a line end that a block holds.
-        if (characters < LINE_PIECE_CHARS)
-          return PieceEnd{true, false, static_cast<std::size_t>(block - first) + found.length};
+        if (characters < LINE_PIECE_CHARS) {
+          const auto end = static_cast<std::size_t>(std::countr_zero(bits.ends));
+          return PieceEnd{true, false, static_cast<std::size_t>(block - first) + end};
+        }
         break;
       }
     }

@@ -144,6 +144,21 @@ bool walked_piece(ReminderInput& input, LinePiece& piece) {
   return true;
 }
 
+// Whether read_line_piece() reads `text` piece by piece as the walk does;
+// the first piece that differs where not.
+::testing::AssertionResult reads_as_the_walk(const std::string& text) {
+  ReminderInput fast{text}, walked{text};
+  for (int piece = 0;; ++piece) {
+    LinePiece a, b;
+    const bool got = read_line_piece(fast, a);
+    if (got != walked_piece(walked, b) || fast.pos != walked.pos || fast.at_end != walked.at_end)
+      return ::testing::AssertionFailure() << "piece " << piece << " reads to " << fast.pos << ", not " << walked.pos;
+    if (!got) return ::testing::AssertionSuccess();
+    if (a.body != b.body || a.has_newline != b.has_newline)
+      return ::testing::AssertionFailure() << "piece " << piece << " is \"" << a.body << "\", not \"" << b.body << "\"";
+  }
+}
+
 TEST(ReadLinePiece, AgreesWithTheCharacterWalkOnRandomText) {
   const std::string alphabet[] = {"a", " ", "\n", "\r", "\r\n", "\x80", "\xBF", "\xC2", "\xC0", "\xE6", "\xF0",
                                   "\xFF", "\xE6\x98\xA5", "\xC3\xA9", "\xF0\x9F\x98\x80", "\0"};
@@ -158,16 +173,21 @@ TEST(ReadLinePiece, AgreesWithTheCharacterWalkOnRandomText) {
       if (long_lines && pick >= 2 && pick <= 4 && random() % 50 != 0) pick = 39;
       text += pick < 16 ? alphabet[pick] : mostly_han ? alphabet[12] : alphabet[0];
     }
-    ReminderInput fast{text}, walked{text};
-    while (true) {
-      LinePiece a, b;
-      const bool got = read_line_piece(fast, a);
-      ASSERT_EQ(got, walked_piece(walked, b)) << round;
-      ASSERT_EQ(fast.pos, walked.pos) << round;
-      ASSERT_EQ(fast.at_end, walked.at_end) << round;
-      if (!got) break;
-      ASSERT_EQ(a.body, b.body) << round;
-      ASSERT_EQ(a.has_newline, b.has_newline) << round;
+    ASSERT_TRUE(reads_as_the_walk(text)) << round;
+  }
+}
+
+// Long lines, most of them of Chinese text, that end at each place around
+// the edges of the blocks the look for a line end reads, with lines behind
+// them whose ends the same blocks reach: each piece is the walk's.
+TEST(ReadLinePiece, LongLinesEndAtEveryPlaceOfTheirBlocks) {
+  for (std::size_t length = 60; length <= 262; ++length) {
+    for (const char* line_end : {"\n", "\r\n"}) {
+      // Characters of three bytes, and up to two plain ones before them.
+      const std::string line = std::string(length % 3, 'a') + repeated("\xE6\x98\xA5", static_cast<int>(length / 3));
+      const std::string text =
+          line + line_end + std::string(70, 'b') + "\n" + repeated("b\n", 100) + line + line_end + "c\n";
+      ASSERT_TRUE(reads_as_the_walk(text)) << length << " " << (line_end[0] == '\r' ? "CR LF" : "LF");
     }
   }
 }
