@@ -336,8 +336,7 @@ class ReminderReader {
         // Where the one-time records are not kept, this one is counted
         // alone: nothing reads it again, as it is neither due, expired nor cut.
         if (keep_one_time_records_)
-          result_.done[static_cast<std::size_t>(note_one_time(start, head->month))].span.end =
-              static_cast<FileOffset>(pos);
+          one_time_record(note_one_time(start, head->month)).span.end = static_cast<FileOffset>(pos);
         else
           ++one_time_count_;
       } else if (!other_month) {
