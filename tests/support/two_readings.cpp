@@ -76,14 +76,8 @@ std::optional<std::string> selections_differ(const Reading& plain, const Reading
 MonthDaySet days_from(SolarDate date, int count) {
   MonthDaySet days{};
   if (date.month < 1 || date.month > 12 || date.day < 1 || date.day > month_days(date.year, date.month)) return days;
-  for (int i = 0; i < count; ++i) {
+  for (int i = 0; i < count; ++i, date = day_after(date))
     days[static_cast<std::size_t>(date.month)] |= std::uint32_t{1} << date.day;
-    if (++date.day <= month_days(date.year, date.month)) continue;
-    date.day = 1;
-    if (++date.month <= 12) continue;
-    date.month = 1;
-    ++date.year;
-  }
   return days;
 }
 
