@@ -1,5 +1,6 @@
 #include "io/background_writer.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,6 +14,14 @@ namespace {
 // waits for room: enough to ride out a flush, few enough to keep the memory
 // small.
 constexpr std::size_t MOST_WAITING = 4;
+
+// Starts the disk on every byte written to `fd` so far, and waits for no
+// more than that: the thread goes on writing while the disk works. Only the
+// final fsync makes the file durable, and it tells what the writing back
+// met. A system without the call leaves it all to that fsync.
+bool start_writing_back(int fd) {
+  return sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE) == 0 || errno == ENOSYS;
+}
 
 }  // namespace
 
@@ -71,7 +80,7 @@ void BackgroundWriter::run() {
     progress_.notify_one();
     int error = 0;
     if (!failed && !write_all(fd_, job.bytes)) error = errno;
-    if (!failed && error == 0 && job.flush && fdatasync(fd_) != 0) error = errno;
+    if (!failed && error == 0 && job.flush && !start_writing_back(fd_)) error = errno;
     job.bytes.clear();
     lock.lock();
     if (error_ == 0) error_ = error;

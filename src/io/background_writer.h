@@ -28,12 +28,13 @@ class BackgroundWriter {
   // is one, to fill next. Waits while many buffers are still to be written.
   std::string write(std::string bytes);
   // Asks for what was handed over and what the caller wrote to the file
-  // itself so far to be sent to disk; returns at once.
+  // itself so far to be sent to disk; returns at once. The thread only
+  // starts the disk on it, and goes on writing; the caller's final fsync
+  // makes the file durable.
   void flush();
   // Waits for every write and flush handed over. Returns the errno of the
   // first that failed, or 0; nothing is written behind a failed write. A
-  // failed flush is the file's, whatever a later fsync says: the system may
-  // tell an error of writing back to one flush only.
+  // failed flush is the file's, whatever a later fsync says.
   int finish();
   // The errno of the first write or flush that failed so far, or 0.
   int error();

@@ -154,7 +154,7 @@ if [ "$have_strace" == yes ]; then
     new_scratch "$way-fails"
     cp -p ../old calendar
     if [ "$way" == flush ]; then
-      strace -f -o /dev/null -e trace=fdatasync -e inject=fdatasync:error=EIO:when=1 "$LUNARCAL" \
+      strace -f -o /dev/null -e trace=sync_file_range -e inject=sync_file_range:error=EIO:when=1 "$LUNARCAL" \
         </dev/null >/dev/null 2>err
     else
       (trap '' XFSZ && ulimit -f 2048 && exec "$LUNARCAL") </dev/null >/dev/null 2>err
@@ -167,6 +167,18 @@ if [ "$have_strace" == yes ]; then
     rm -f err
     settled "a failed $way on the way"
   done
+
+  # 3c. A system without the call that starts the disk early: the final
+  # fsync sends it all, and the prune goes through.
+  new_scratch no-early-flush
+  cp -p ../old calendar
+  strace -f -o trace -e trace=sync_file_range -e inject=sync_file_range:error=ENOSYS "$LUNARCAL" \
+    </dev/null >/dev/null 2>err
+  check "no early flush: status 0" 0 "$?"
+  check "no early flush: the call was made and failed" yes "$(grep -q 'ENOSYS.*INJECTED' trace && echo yes || echo no)"
+  check "no early flush: pruned" "$new_sum" "$(sum calendar)"
+  check "no early flush: the backup is the old content" "$old_sum" "$(sum calendar.bak)"
+  rm -f err calendar.bak trace
 
   # 4. The order of the steps that make the rewrite durable: the new file is
   # on disk before it is named and exchanged, the old file and its second

@@ -61,7 +61,7 @@ TEST(BackgroundWriter, AFailureIsToldAtTheEnd) {
   BackgroundWriter writer(ends[1]);  // a pipe cannot be flushed to disk
   writer.write("to the pipe");
   writer.flush();
-  EXPECT_EQ(writer.finish(), EINVAL);
+  EXPECT_EQ(writer.finish(), ESPIPE);
   std::string piped(32, '\0');
   piped.resize(static_cast<std::size_t>(read(ends[0], piped.data(), piped.size())));
   EXPECT_EQ(piped, "to the pipe");
