@@ -299,8 +299,10 @@ class ReminderReader {
       // its numbers.
       const bool other_month = (head->key == '0' || head->key == 'd') && head->month != month_;
       const std::size_t start = static_cast<std::size_t>(p - begin);
-      if ((head->key == 'd' && !other_month) || (HANDS_ON && handed_on(*head, other_month)) ||
-          quiet_record_due(*head, other_month)) {
+      // A one-time record that has expired is no more due; it is passed here
+      // too, unless its piece is cut.
+      const bool expired = head->key == 'd' && !other_month && head->day < day_;
+      if ((HANDS_ON && handed_on(*head, other_month)) || (!expired && quiet_record_due(*head, other_month))) {
         // Read as any plain record is, where it could leave the rest of a
         // cut line to be read.
         input_->pos = start;
@@ -322,7 +324,8 @@ class ReminderReader {
         p += line_end_length(text, static_cast<std::size_t>(p - begin));
       } else {
         const PieceEnd end = line_piece_end(text, piece_from);
-        if (!end.line_ends && !end.cut) break;
+        // The rest of an expired record's cut line is looked at when it is read.
+        if ((!end.line_ends && !end.cut) || (expired && !end.line_ends)) break;
         p = begin + piece_from + end.length;
         if (end.line_ends) p += line_end_length(text, static_cast<std::size_t>(p - begin));
       }
@@ -334,11 +337,21 @@ class ReminderReader {
       if (head->key == 'd') {
         word_read_from_ = start;
         // Where the one-time records are not kept, this one is counted
-        // alone: nothing reads it again, as it is neither due, expired nor cut.
-        if (keep_one_time_records_)
-          one_time_record(note_one_time(start, head->month)).span.end = static_cast<FileOffset>(pos);
-        else
-          ++one_time_count_;
+        // alone: nothing reads it again, as it is neither due nor cut.
+        const int index = keep_one_time_records_ ? note_one_time(start, head->month) : one_time_count_++;
+        if (keep_one_time_records_) {
+          OneTimeRecord& record = one_time_record(index);
+          record.span.end = static_cast<FileOffset>(pos);
+          record.expired = expired;
+        }
+        if (expired) last_expired_ = index;
+        // One of the reported month leaves its numbers in force: a later
+        // record that takes them needs it to stay.
+        if (!other_month) {
+          candidate_.day = head->day;
+          day_from_ = lead_from_ = index;
+          lead_days_ = head->lead_days;
+        }
       } else if (!other_month) {
         candidate_.day = head->day;
         day_from_ = lead_from_ = NO_RECORD;
@@ -366,7 +379,8 @@ class ReminderReader {
 
   // Whether the plain record of `head`, one of its kind and month that
   // pass_quiet_records() takes, is due, as read_plain_record() selects it;
-  // a one-time one of another month also where it has expired.
+  // a one-time one of another month also where it has expired. One of the
+  // reported month is asked about only where it has not.
   bool quiet_record_due(const PlainHead& head, bool other_month) const {
     std::optional<int> days;
     if (other_month) {
@@ -377,6 +391,7 @@ class ReminderReader {
       days = dated_days_ahead(distances_, head.month, head.day);
       return days && *days <= head.lead_days;
     }
+    if (head.key == 'd') return is_due(head.day, day_, head.lead_days);
     if (head.key == '0') {
       if (head.day <= month_days_) days = dated_days_ahead(distances_, month_, head.day);
     } else if (head.key == 'M') {

@@ -473,7 +473,9 @@ TEST(SelectReminders, PlainRecordsReadAsEveryLineIsRead) {
       // One-time records of the month before, passed a day or two ago, one
       // cut; and one in the next month, due within its lead days.
       "d12 31 0 passed yesterday", "d2 28 0 passed two days ago", "d12 30 0 " + std::string(80, 'y'),
-      "d2 29 5 " + std::string(80, 'y'), "d1 2 1 due tomorrow", "d3 2 1 due tomorrow"};
+      "d2 29 5 " + std::string(80, 'y'), "d1 2 1 due tomorrow", "d3 2 1 due tomorrow",
+      // One-time records of the reported month, passed and to come, cut.
+      "d6 1 0 " + std::string(80, 'y'), "d6 20 0 " + std::string(80, 'y')};
   const ReportDay days[] = {{SolarDate{1995, 6, 15}, 4}, {SolarDate{1995, 12, 31}, 0}, {SolarDate{1996, 2, 29}, 4},
                             {SolarDate{1996, 1, 1}, 1}, {SolarDate{1996, 3, 1}, 5}};
   const MemoryFileReader files;
@@ -489,17 +491,20 @@ TEST(SelectReminders, PlainRecordsReadAsEveryLineIsRead) {
                                std::string(78, 'c') + "\n-\n- c\n--" + std::string(90, 'c') + "\n- " +
                                std::string(78, 'c') + "6 15 0 due after the cut\n- " + chinese(76) + "\n-" +
                                chinese(78) + "\n- " + chinese(78) + "6 15 0 due after the Chinese cut\n";
+  std::string short_comments;
+  for (int i = 0; i < 3; ++i) short_comments += "- " + std::string(70, 'c') + "\n";
   for (const std::string& line : lines) {
     // Among plain records, last, before numbers left out, behind a comment
     // before a last word that runs into the end, among long comments, far
     // from the end before records that take the numbers it leaves in force,
-    // and before a comment that a long last word runs into the end behind.
+    // before a comment that a long last word runs into the end behind, and
+    // far from the end before comments and a last word that runs into it.
     for (const std::string& content :
          {"14 0\nM 1 0 a\n" + line + "\nW 2 0 b\n", "14 0\nM 1 0 a\n" + line, "14 0\n" + line + "\n6 15\n2 3 end\n",
           "14 0\nM 1 5 a\nd6 20 5 b\n" + line + "\n*1\nx urgent, with the day and lead in force\n" + comments,
           "14 0\n- c\n" + line + "\nDx", "14 0\n- c\n" + line + "\n-\n" + line + "\n- c\nW 1 0 z",
           "14 0\nM 1 0 a\n" + comments + line + "\n" + comments + "W 2 0 b\n" + comments,
-          "14 0\n" + line + "\n- c\n*" + std::string(90, '9')}) {
+          "14 0\n" + line + "\n- c\n*" + std::string(90, '9'), "14 0\n" + line + "\n" + short_comments + "Dx"}) {
       for (const ReportDay& day : days)
         EXPECT_EQ(readings_differ(content, day, files), std::nullopt) << content << " on " << day.date.month << "/"
                                                                      << day.date.day;
