@@ -172,14 +172,19 @@ BlockScan block_scan_bytewise(const unsigned char* block, std::size_t size, std:
 [[gnu::target("avx2")]] __m256i from_f0_flags(__m256i bytes) { return _mm256_cmpgt_epi8(bytes, _mm256_set1_epi8(-17)); }
 
 // What a block with leads of two or four bytes needs, read again from the
-// block. Apart, so that the scan of other blocks sets up none of its constants.
-[[gnu::target("avx2"), gnu::noinline]] RareBits rare_bits_32(const unsigned char* block) {
+// block.
+[[gnu::target("avx2"), gnu::always_inline]] inline RareBits rare_bits_32_here(const unsigned char* block) {
   const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block));
   const __m256i up = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + 32));
   RareBits more;
   more.from_f0 = bits_of(from_f0_flags(low), from_f0_flags(up));
   more.invalid = bits_of(invalid_flags(low), invalid_flags(up));
   return more;
+}
+
+// The same apart, so that the full scan of other blocks sets up none of its constants.
+[[gnu::target("avx2"), gnu::noinline]] RareBits rare_bits_32(const unsigned char* block) {
+  return rare_bits_32_here(block);
 }
 
 // The CRs and LFs of 32 bytes: each byte is compared with the one of its
@@ -302,37 +307,39 @@ template <BlockScan (*BLOCK_SCAN)(const unsigned char*, std::size_t, std::uint64
 
 // Most long lines end within four blocks of the reach, with fewer plain
 // characters than a piece holds: they are found by a loop of whole blocks
-// that hands every other line to the full scan, as a text of its own that
-// begins with the line, so that no more than its first byte and size are
-// kept across the loop.
+// that leaves every other line to the full scan. The loop calls nothing,
+// the rare leads of a block read in place, and the caller makes the call of
+// the full scan, so that the loop keeps its counts in registers that no
+// call has to save.
 constexpr std::size_t PLAIN_LONG_BLOCKS = 4;
 static_assert(PLAIN_LONG_BLOCKS * BLOCK <= 4 * LINE_PIECE_CHARS);
 
-[[gnu::target("avx2,bmi,popcnt"), gnu::flatten]] PieceEnd piece_end_32(std::string_view text, std::size_t start) {
-  const std::size_t rest = text.size() - start;
+// What plain_piece_end_32() gives back for a line that it leaves to the full scan.
+constexpr std::size_t LEFT_TO_FULL_SCAN = std::numeric_limits<std::size_t>::max();
+
+[[gnu::target("avx2,bmi,popcnt"), gnu::flatten]] PieceEnd plain_piece_end_32(std::string_view text,
+                                                                            std::size_t start) {
+  const PieceEnd left{false, false, LEFT_TO_FULL_SCAN};
+  if (text.size() - start < PLAIN_LONG_BLOCKS * BLOCK) return left;
   const auto* const first = reinterpret_cast<const unsigned char*>(text.data() + start);
-  if (rest >= PLAIN_LONG_BLOCKS * BLOCK) [[likely]] {
-    int characters = 0;
-    std::uint64_t carry = 0;
-    for (const unsigned char* block = first; block != first + PLAIN_LONG_BLOCKS * BLOCK; block += BLOCK) {
-      const BlockBits bits = block_bits_32(block);
-      const auto rare = [block] { return rare_bits_32(block); };
-      const BlockScan found = scan_block<true>(bits, rare, BLOCK, carry);
-      if (found.characters < 0) break;
-      characters += found.characters;
-      carry = found.carry;
-      // Only the block that holds the line end works out where in it the line ends.
-      if (bits.ends != 0) {
-        // No sequence runs on past a line end that a block holds.
-        if (characters < LINE_PIECE_CHARS) {
-          const auto end = static_cast<std::size_t>(std::countr_zero(bits.ends));
-          return PieceEnd{true, false, static_cast<std::size_t>(block - first) + end};
-        }
-        break;
-      }
+  int characters = 0;
+  std::uint64_t carry = 0;
+  for (std::size_t at = 0; at != PLAIN_LONG_BLOCKS * BLOCK; at += BLOCK) {
+    const unsigned char* const block = first + at;
+    const BlockBits bits = block_bits_32(block);
+    const auto rare = [block]() __attribute__((target("avx2,bmi,popcnt"))) { return rare_bits_32_here(block); };
+    const BlockScan found = scan_block<true>(bits, rare, BLOCK, carry);
+    if (found.characters < 0) return left;
+    characters += found.characters;
+    carry = found.carry;
+    // Only the block that holds the line end works out where in it the line ends.
+    if (bits.ends != 0) {
+      // No sequence runs on past a line end that a block holds.
+      if (characters >= LINE_PIECE_CHARS) return left;
+      return PieceEnd{true, false, at + static_cast<std::size_t>(std::countr_zero(bits.ends))};
     }
   }
-  return any_piece_end_32(std::string_view(reinterpret_cast<const char*>(first), rest), 0);
+  return left;
 }
 
 bool has_avx2() {
@@ -367,7 +374,10 @@ const bool WIDE_SCAN = has_avx2();
 
 PieceEnd line_piece_end(std::string_view text, std::size_t start) {
 #if LUNARCAL_WIDE_SCAN
-  if (WIDE_SCAN) return piece_end_32(text, start);
+  if (WIDE_SCAN) {
+    const PieceEnd plain = plain_piece_end_32(text, start);
+    return plain.length != LEFT_TO_FULL_SCAN ? plain : any_piece_end_32(text, start);
+  }
 #endif
   return narrow_piece_end(text, start);
 }
