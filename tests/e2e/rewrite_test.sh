@@ -39,6 +39,10 @@ prune_ms=$((($(date +%s%N) - started) / 1000000))
 cp calendar ../new
 old_sum=$(sum ../old)
 new_sum=$(sum ../new)
+# The trials hold the runs to this prune: it must leave the file less its
+# one-time records, line for line.
+grep -v "^d$yesterday 0 one-time record " ../old >../expected
+check "the reference prune leaves the file less its one-time records" "$(sum ../expected)" "$new_sum"
 
 # settled CASE [OTHER]: after the trial, the file is old or new; after one
 # more run it is new, the backup holds the old content and nothing else is

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -81,6 +82,31 @@ TEST_F(PrunedCopyRun, TheRewriteTakesTheContentWrittenWhileReading) {
     EXPECT_EQ(read_file("calendar.bak"), content);
     EXPECT_EQ(directory_listing(), "calendar calendar.bak");
   }
+}
+
+// The kept bytes of a large file go out a buffer of a megabyte at a time:
+// the lines that straddle those buffers land whole and in order.
+TEST_F(PrunedCopyRun, ALargeFileKeepsEveryLineAcrossItsBuffers) {
+  std::string content = "14 0\n", after = "14 0\n";
+  for (int i = 0; content.size() < (3 << 20); ++i) {
+    const std::string kept = "M " + std::to_string(1 + i % 28) + " 0 kept record number " + std::to_string(i) + "\n";
+    content += kept;
+    after += kept;
+    if (i % 3 == 0) content += "d6 1 0 gone " + std::to_string(i) + "\n";
+  }
+  write_file("calendar", content);
+  PrunedCopy copy("calendar");
+  read_into(copy);
+  ASSERT_TRUE(copy.ready());
+  const PruneOutcome outcome = prune_reminder_file("calendar", "calendar.bak", content, copy);
+  EXPECT_TRUE(outcome.pruned) << outcome.warnings;
+  const std::string pruned = read_file("calendar");
+  // Compared whole, where a difference of megabytes would be printed.
+  EXPECT_EQ(pruned.size(), after.size());
+  EXPECT_TRUE(pruned == after) << "first difference at byte "
+                               << std::mismatch(pruned.begin(), pruned.end(), after.begin(), after.end()).first -
+                                      pruned.begin();
+  EXPECT_TRUE(read_file("calendar.bak") == content);
 }
 
 TEST_F(PrunedCopyRun, NothingIsWrittenWhereNothingGoes) {
