@@ -56,11 +56,12 @@ bool PrunedCopy::flush() {
 
 void PrunedCopy::keep(std::string_view content, ByteRange range) {
   if (failed_ || (!file_ && !start())) return;
-  std::string_view bytes = content.substr(range.begin, range.end - range.begin);
-  while (!bytes.empty()) {
-    const std::size_t taken = std::min(bytes.size(), WRITE_BYTES - buffer_.size());
-    buffer_.append(bytes.substr(0, taken));
-    bytes.remove_prefix(taken);
+  const char* from = content.data() + range.begin;
+  for (std::size_t left = range.end - range.begin; left != 0;) {
+    const std::size_t taken = std::min(left, WRITE_BYTES - buffer_.size());
+    buffer_.append(from, taken);
+    from += taken;
+    left -= taken;
     if (buffer_.size() == WRITE_BYTES && !flush()) return;
   }
 }
