@@ -300,8 +300,10 @@ class ReminderReader {
       const bool other_month = (head->key == '0' || head->key == 'd') && head->month != month_;
       const std::size_t start = static_cast<std::size_t>(p - begin);
       // A one-time record of the reported month that has passed is no more
-      // due; it is passed here too, unless its piece is cut.
-      const bool expired = head->key == 'd' && !other_month && head->day < day_;
+      // due; it is passed here too, unless its piece is cut. One of a day
+      // that the month lacks, such as 29 February of a common year, never
+      // passes: it waits for a year that has its day.
+      const bool expired = head->key == 'd' && !other_month && head->day < day_ && head->day <= month_days_;
       if ((HANDS_ON && handed_on(*head, other_month)) || (!expired && quiet_record_due(*head, other_month))) {
         // Read as any plain record is, where it could leave the rest of a
         // cut line to be read.

@@ -474,10 +474,13 @@ TEST(SelectReminders, PlainRecordsReadAsEveryLineIsRead) {
       // cut; and one in the next month, due within its lead days.
       "d12 31 0 passed yesterday", "d2 28 0 passed two days ago", "d12 30 0 " + std::string(80, 'y'),
       "d2 29 5 " + std::string(80, 'y'), "d1 2 1 due tomorrow", "d3 2 1 due tomorrow",
-      // One-time records of the reported month, passed and to come, cut.
-      "d6 1 0 " + std::string(80, 'y'), "d6 20 0 " + std::string(80, 'y')};
+      // One-time records of the reported month, passed and to come, cut;
+      // and one of a day the month lacks.
+      "d6 1 0 " + std::string(80, 'y'), "d6 20 0 " + std::string(80, 'y'), "d6 31 0 a day June lacks"};
+  // The reading is asked for any day, as the fuzzer asks: also one that no
+  // month has, after which every day of its month has passed.
   const ReportDay days[] = {{SolarDate{1995, 6, 15}, 4}, {SolarDate{1995, 12, 31}, 0}, {SolarDate{1996, 2, 29}, 4},
-                            {SolarDate{1996, 1, 1}, 1}, {SolarDate{1996, 3, 1}, 5}};
+                            {SolarDate{1996, 1, 1}, 1},  {SolarDate{1996, 3, 1}, 5},  {SolarDate{1995, 6, 40}, 2}};
   const MemoryFileReader files;
   // Comments far enough from the end that a look at their whole line can
   // tell that one piece takes it, and two whose piece is cut; the same in
