@@ -300,10 +300,8 @@ class ReminderReader {
       const bool other_month = (head->key == '0' || head->key == 'd') && head->month != month_;
       const std::size_t start = static_cast<std::size_t>(p - begin);
       // A one-time record of the reported month that has passed is no more
-      // due; it is passed here too, unless its piece is cut. One of a day
-      // that the month lacks, such as 29 February of a common year, never
-      // passes: it waits for a year that has its day.
-      const bool expired = head->key == 'd' && !other_month && head->day < day_ && head->day <= month_days_;
+      // due; it is passed here too, unless its piece is cut.
+      const bool expired = head->key == 'd' && !other_month && passed_in_month(head->day);
       if ((HANDS_ON && handed_on(*head, other_month)) || (!expired && quiet_record_due(*head, other_month))) {
         // Read as any plain record is, where it could leave the rest of a
         // cut line to be read.
@@ -645,6 +643,11 @@ class ReminderReader {
   // Whether the reported month has the record's day: 29 February only in a leap year.
   bool month_has_day() const { return candidate_.day <= month_days_; }
 
+  // Whether a one-time record of day `day` of the reported month has
+  // passed. One of a day that the month lacks, such as 29 February of a
+  // common year, never passes: it waits for a year that has its day.
+  bool passed_in_month(int day) const { return day < day_ && day <= month_days_; }
+
   // One-time record `index`; where they are not kept, what the reading
   // notes of them goes nowhere.
   OneTimeRecord& one_time_record(int index) {
@@ -814,8 +817,7 @@ class ReminderReader {
     // line end.
     if (head == nullptr && runs_past_line_end(start, input_->pos)) one_time_record(index).needed = true;
     note_record(RecordKind::one_time, month_, candidate_.day);
-    // 29 February of a common year waits for the next leap year.
-    const bool expired = candidate_.day < day_ && month_has_day();
+    const bool expired = passed_in_month(candidate_.day);
     if (record_) record_->passed = expired;
     bool cut = false;
     if (expired)
