@@ -242,7 +242,7 @@ class ReminderReader {
     plain_read_ = false;
     if (quiet_) {
       for (;;) {
-        if (sink_ == nullptr ? pass_quiet_records<false>() : pass_quiet_records<true>()) plain_read_ = true;
+        if (pass_quiet_records()) plain_read_ = true;
         if (!read_plain_record()) break;
         plain_read_ = true;
       }
@@ -260,12 +260,38 @@ class ReminderReader {
   // the reading position in a register from line to line. True where it
   // read any; the first line that is no plain record, and those near the
   // end, are left to read_plain_record().
-  // HANDS_ON where the sink takes the records of some days; the reading
-  // that hands none on keeps a loop of its own. Flattened, as next_word()
-  // is: every step of a record's reading is inlined, where GCC would leave
-  // those that both call out of line.
+  // The reading that hands none on keeps a loop of its own, and so does a
+  // processor that finds the end of a short line 32 bytes at a time.
+  bool pass_quiet_records() {
+#if LUNARCAL_WIDE_SCAN
+    if (wide_scan()) return sink_ == nullptr ? pass_quiet_records_32<false>() : pass_quiet_records_32<true>();
+#endif
+    return sink_ == nullptr ? pass_quiet_records_16<false>() : pass_quiet_records_16<true>();
+  }
+
+  // Flattened, as next_word() is: every step of a record's reading is
+  // inlined, where GCC would leave those that both call out of line.
   template <bool HANDS_ON>
-  [[gnu::noinline, gnu::flatten]] bool pass_quiet_records() {
+  [[gnu::noinline, gnu::flatten]] bool pass_quiet_records_16() {
+    return pass_quiet_records_with<HANDS_ON, short_line_length>();
+  }
+
+#if LUNARCAL_WIDE_SCAN
+  // The whole loop is built for AVX2, which its look for the end of a
+  // short line needs.
+  template <bool HANDS_ON>
+  [[gnu::noinline, gnu::flatten, gnu::target("avx2,bmi,popcnt")]] bool pass_quiet_records_32() {
+    return pass_quiet_records_with<HANDS_ON, short_line_length_32>();
+  }
+#endif
+
+  // HANDS_ON where the sink takes the records of some days; SHORT_LINE_LENGTH
+  // is short_line_length() or a function that finds the same. Not always
+  // inline: GCC then makes the loop of its own, before it takes in the look
+  // for the end of a line that only the loop for AVX2 can, and the loop
+  // took 5 instructions more a line.
+  template <bool HANDS_ON, std::size_t (*SHORT_LINE_LENGTH)(const char*)>
+  bool pass_quiet_records_with() {
     if (!plain_records_ || file_number_ != 0 || cut_record_ != NO_RECORD) return false;
     // Far enough from the end that a head and the look for the end of a
     // short line behind it stay within the text.
@@ -282,7 +308,7 @@ class ReminderReader {
     while (p <= last) {
       if (*p == '-') {
         if (!comments) break;
-        std::size_t line = short_line_length(p);
+        std::size_t line = SHORT_LINE_LENGTH(p);
         if (line >= static_cast<std::size_t>(LINE_PIECE_CHARS)) {
           const PieceEnd end = line_piece_end(text, static_cast<std::size_t>(p - begin));
           if (!end.line_ends) break;
@@ -318,7 +344,7 @@ class ReminderReader {
       // once, as a long line is.
       const char* const message = begin + head->numbers_end;
       const std::size_t line =
-          begins_beyond_ascii(message) ? SHORT_LINE_REACH : head->numbers_end - piece_from + short_line_length(message);
+          begins_beyond_ascii(message) ? SHORT_LINE_REACH : head->numbers_end - piece_from + SHORT_LINE_LENGTH(message);
       if (line < static_cast<std::size_t>(LINE_PIECE_CHARS)) {
         p = begin + piece_from + line;
         p += line_end_length(text, static_cast<std::size_t>(p - begin));

@@ -7,11 +7,6 @@
 
 #include "text/utf8.h"
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#define LUNARCAL_WIDE_SCAN 1
-#endif
-
 namespace lunarcal {
 namespace {
 
@@ -317,8 +312,10 @@ static_assert(PLAIN_LONG_BLOCKS * BLOCK <= 4 * LINE_PIECE_CHARS);
 // What plain_piece_end_32() gives back for a line that it leaves to the full scan.
 constexpr std::size_t LEFT_TO_FULL_SCAN = std::numeric_limits<std::size_t>::max();
 
-[[gnu::target("avx2,bmi,popcnt"), gnu::flatten]] PieceEnd plain_piece_end_32(std::string_view text,
-                                                                            std::size_t start) {
+// Never inline: the reading of the reminder file built for AVX2 would take
+// it in, and pass every short line with fewer of its numbers in registers.
+[[gnu::target("avx2,bmi,popcnt"), gnu::flatten, gnu::noinline]] PieceEnd plain_piece_end_32(std::string_view text,
+                                                                                            std::size_t start) {
   const PieceEnd left{false, false, LEFT_TO_FULL_SCAN};
   if (text.size() - start < PLAIN_LONG_BLOCKS * BLOCK) return left;
   const auto* const first = reinterpret_cast<const unsigned char*>(text.data() + start);
@@ -371,6 +368,14 @@ const bool WIDE_SCAN = has_avx2();
 }
 
 }  // namespace
+
+bool wide_scan() {
+#if LUNARCAL_WIDE_SCAN
+  return WIDE_SCAN;
+#else
+  return false;
+#endif
+}
 
 PieceEnd line_piece_end(std::string_view text, std::size_t start) {
 #if LUNARCAL_WIDE_SCAN

@@ -12,6 +12,11 @@
 #include <emmintrin.h>
 #endif
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define LUNARCAL_WIDE_SCAN 1
+#endif
+
 namespace lunarcal {
 
 // A line piece of the reminder file never holds more than this many
@@ -60,6 +65,28 @@ inline constexpr std::size_t SHORT_LINE_REACH = LINE_PIECE_CHARS + 1;
   return line_length(first, SHORT_LINE_REACH);
 #endif
 }
+
+#if LUNARCAL_WIDE_SCAN
+// The same 32 bytes at a time, for a reading built for AVX2. Not always
+// inline, which GCC refuses into a function built without it: the
+// flattened reading takes it in.
+[[gnu::target("avx2")]] inline std::size_t short_line_length_32(const char* first) {
+  const __m256i lf = _mm256_set1_epi8('\n'), cr = _mm256_set1_epi8('\r');
+  const auto ends = [&](std::size_t at) __attribute__((always_inline, target("avx2"))) {
+    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(first + at));
+    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(
+               _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(bytes, lf), _mm256_cmpeq_epi8(bytes, cr)))))
+           << at;
+  };
+  const std::uint64_t found = ends(0) | ends(32);
+  if (found != 0) return static_cast<std::size_t>(std::countr_zero(found));
+  return 64 + line_length(first + 64, SHORT_LINE_REACH - 64);
+}
+#endif
+
+// Whether the processor scans 32 bytes at a time (AVX2, BMI1 and POPCNT):
+// known before any reading.
+bool wide_scan();
 
 // Whether any of the 16 bytes at `first` is not ASCII: a line that begins
 // so is seldom shorter in bytes than a piece in characters. Precondition:

@@ -111,6 +111,32 @@ TEST(ScanLine, EveryWidthFindsWhatTheWalkFindsOnRandomText) {
   }
 }
 
+// The look for the end of a short line, at each width the processor has:
+// a line end at every place it can reach, a CR or an LF, behind bytes of
+// every kind, and none at all.
+TEST(ShortLineLength, FindsTheFirstLineEndAtEveryPlace) {
+  std::mt19937 random(20261224);
+  for (std::size_t end = 0; end <= SHORT_LINE_REACH; ++end) {
+    for (const char line_end : {'\n', '\r'}) {
+      std::string text(SHORT_LINE_REACH + 16, 'x');
+      for (char& byte : text) {
+        do byte = static_cast<char>(random());
+        while (byte == '\n' || byte == '\r');
+      }
+      if (end < SHORT_LINE_REACH) text[end] = line_end;
+      // A line end past the reach is never looked at.
+      text[SHORT_LINE_REACH] = '\n';
+      const auto where = ::testing::Message() << end << " " << static_cast<int>(line_end);
+      EXPECT_EQ(short_line_length(text.data()), end) << where;
+#if LUNARCAL_WIDE_SCAN
+      if (wide_scan()) {
+        EXPECT_EQ(short_line_length_32(text.data()), end) << where;
+      }
+#endif
+    }
+  }
+}
+
 // The line pieces as the character walk reads them, one character at a time.
 bool walked_piece(ReminderInput& input, LinePiece& piece) {
   const std::string_view text = input.content;
