@@ -182,15 +182,6 @@ BlockScan block_scan_bytewise(const unsigned char* block, std::size_t size, std:
   return rare_bits_32_here(block);
 }
 
-// The CRs and LFs of 32 bytes: each byte is compared with the one of its
-// low four bits that could be a line end, 0x80 (no byte below it) for the others.
-[[gnu::target("avx2")]] __m256i end_flags(__m256i bytes) {
-  const __m256i ends = _mm256_setr_epi8(-128, -128, -128, -128, -128, -128, -128, -128, -128, -128, '\n', -128, -128,
-                                        '\r', -128, -128, -128, -128, -128, -128, -128, -128, -128, -128, -128, -128,
-                                        '\n', -128, -128, '\r', -128, -128);
-  return _mm256_cmpeq_epi8(_mm256_shuffle_epi8(ends, bytes), bytes);
-}
-
 // The bits of a block, 32 bytes at a time, where the processor has AVX2.
 [[gnu::target("avx2,bmi,popcnt")]] BlockBits block_bits_32(const unsigned char* block) {
   const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block));

@@ -67,16 +67,22 @@ inline constexpr std::size_t SHORT_LINE_REACH = LINE_PIECE_CHARS + 1;
 }
 
 #if LUNARCAL_WIDE_SCAN
-// The same 32 bytes at a time, for a reading built for AVX2. Not always
-// inline, which GCC refuses into a function built without it: the
-// flattened reading takes it in.
+// The CRs and LFs of 32 bytes: each byte is compared with the one of its
+// low four bits that could be a line end, 0x80 (no byte below it) for the others.
+[[gnu::target("avx2")]] inline __m256i end_flags(__m256i bytes) {
+  const __m256i ends = _mm256_setr_epi8(-128, -128, -128, -128, -128, -128, -128, -128, -128, -128, '\n', -128, -128,
+                                        '\r', -128, -128, -128, -128, -128, -128, -128, -128, -128, -128, -128, -128,
+                                        '\n', -128, -128, '\r', -128, -128);
+  return _mm256_cmpeq_epi8(_mm256_shuffle_epi8(ends, bytes), bytes);
+}
+
+// short_line_length() 32 bytes at a time, for a reading built for AVX2.
+// Not always inline, which GCC refuses into a function built without it:
+// the flattened reading takes it in.
 [[gnu::target("avx2")]] inline std::size_t short_line_length_32(const char* first) {
-  const __m256i lf = _mm256_set1_epi8('\n'), cr = _mm256_set1_epi8('\r');
-  const auto ends = [&](std::size_t at) __attribute__((always_inline, target("avx2"))) {
+  const auto ends = [first](std::size_t at) __attribute__((always_inline, target("avx2"))) {
     const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(first + at));
-    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(
-               _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(bytes, lf), _mm256_cmpeq_epi8(bytes, cr)))))
-           << at;
+    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(end_flags(bytes)))) << at;
   };
   const std::uint64_t found = ends(0) | ends(32);
   if (found != 0) return static_cast<std::size_t>(std::countr_zero(found));
