@@ -64,12 +64,18 @@ template <bool NEAR_END, int MOST>
 }
 
 // Passes the spaces at p, as far as `stop`; false where there is none. Far
-// from the end, the byte at p is known to be there.
+// from the end, the byte at p is known to be there, and so is the byte
+// behind a space: the space after it is looked for first, as most heads
+// have one space alone.
 template <bool NEAR_END>
 [[gnu::always_inline]] inline bool plain_spaces(const char*& p, const char* stop) {
   if ((NEAR_END && p >= stop) || *p != ' ') return false;
-  do ++p;
-  while (p < stop && *p == ' ');
+  ++p;
+  if constexpr (NEAR_END) {
+    while (p < stop && *p == ' ') ++p;
+  } else {
+    while (*p == ' ' && p < stop) ++p;
+  }
   return true;
 }
 
@@ -301,8 +307,9 @@ class ReminderReader {
     const char* const begin = text.data();
     const char* const last = begin + (text.size() - MARGIN);
     const bool comments = is_blank(text.back());
-    const char* p = begin + input_->pos;
-    bool passed = false;
+    // Every line passed moves p on: true where it has moved.
+    const char* const first = begin + input_->pos;
+    const char* p = first;
     // What follows a record does something only from here on.
     std::size_t after_record_at = next_after_record_at();
     while (p <= last) {
@@ -315,7 +322,6 @@ class ReminderReader {
           line = end.length;
         }
         p += line + line_end_length(text, static_cast<std::size_t>(p - begin) + line);
-        passed = true;
         continue;
       }
       const std::optional<PlainHead> head = plain_head_to<false>(begin, p, p + PLAIN_SPACES_WITHIN, text.end());
@@ -333,7 +339,6 @@ class ReminderReader {
         // cut line to be read.
         input_->pos = start;
         read_plain_head(start, *head);
-        passed = true;
         if (cut_record_ != NO_RECORD) return true;
         p = begin + input_->pos;
         after_record_at = next_after_record_at();
@@ -356,7 +361,6 @@ class ReminderReader {
         if (end.line_ends) p += line_end_length(text, static_cast<std::size_t>(p - begin));
       }
       const std::size_t pos = static_cast<std::size_t>(p - begin);
-      passed = true;
       last_expired_ = NO_RECORD;
       // The kind and the month of a record are set anew by every record
       // before they are used; the day and lead days carry over.
@@ -390,7 +394,7 @@ class ReminderReader {
       }
     }
     input_->pos = static_cast<std::size_t>(p - begin);
-    return passed;
+    return p != first;
   }
 
   // Whether the plain record of `head` goes to the sink, which needs only
