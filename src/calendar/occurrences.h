@@ -92,15 +92,17 @@ std::optional<int> days_to_monthly_day(const SolarDate& today, int day);
 // days_to_dated_day(), days_to_monthly_day() and the smaller answers of
 // days_since() of one reported day for every month and day of a month,
 // worked out once, so that a reading of many records looks each up.
-inline constexpr std::int16_t NO_DISTANCE = INT16_MIN;
+// NO_DISTANCE lies beyond any count of lead days.
+inline constexpr std::int16_t NO_DISTANCE = INT16_MAX;
 struct DayDistances {
-  std::array<std::int16_t, 12 * 31> dated_ahead{};   // by dated_slot()
+  std::array<std::int16_t, 13 * 32> dated_ahead{};   // by dated_slot()
   std::array<std::int16_t, 31> monthly_ahead{};      // by day - 1
-  std::array<std::int16_t, 12 * 31> recent_since{};  // by dated_slot()
+  std::array<std::int16_t, 13 * 32> recent_since{};  // by dated_slot()
 };
 
-// The place of a month [1, 12] and day [1, 31] in the tables of DayDistances.
-constexpr std::size_t dated_slot(int month, int day) { return static_cast<std::size_t>((month - 1) * 31 + day - 1); }
+// The place of a month [1, 12] and day [1, 31] in the tables of DayDistances:
+// 32 places a month, so that it is found with a shift.
+constexpr std::size_t dated_slot(int month, int day) { return static_cast<std::size_t>(month * 32 + day); }
 
 // The distances from the reported day of `calendar`; days_since() only
 // where it is at most `most_since`.
@@ -118,10 +120,22 @@ inline std::optional<int> dated_days_ahead(const DayDistances& distances, int mo
   return looked_up_days(distances.dated_ahead, dated_slot(month, day));
 }
 
+// Whether dated_days_ahead() is at most `lead_days`, which lies below
+// NO_DISTANCE, in one look.
+inline bool dated_day_within(const DayDistances& distances, int month, int day, int lead_days) {
+  if (month < 1 || month > 12 || day < 1 || day > 31) return false;
+  return distances.dated_ahead[dated_slot(month, day)] <= lead_days;
+}
+
 // days_to_monthly_day() of the reported day of `distances`.
 inline std::optional<int> monthly_days_ahead(const DayDistances& distances, int day) {
   if (day < 1 || day > 31) return std::nullopt;
   return looked_up_days(distances.monthly_ahead, static_cast<std::size_t>(day - 1));
+}
+
+// The same of monthly_days_ahead().
+inline bool monthly_day_within(const DayDistances& distances, int day, int lead_days) {
+  return day >= 1 && day <= 31 && distances.monthly_ahead[static_cast<std::size_t>(day - 1)] <= lead_days;
 }
 
 // days_since() of the reported day of `distances`, where it is at most the

@@ -338,7 +338,10 @@ class ReminderReader {
         // Read as any plain record is, where it could leave the rest of a
         // cut line to be read.
         input_->pos = start;
-        read_plain_head(start, *head);
+        // A copy of its own, whose address the reading may hand out: the
+        // head of every other record stays in registers.
+        const PlainHead due_head = *head;
+        read_plain_head(start, due_head);
         if (cut_record_ != NO_RECORD) return true;
         p = begin + input_->pos;
         after_record_at = next_after_record_at();
@@ -412,24 +415,18 @@ class ReminderReader {
   // a one-time one of another month also where it has expired. One of the
   // reported month is asked about only where it has not.
   bool quiet_record_due(const PlainHead& head, bool other_month) const {
-    std::optional<int> days;
     if (other_month) {
       if (head.key == 'd') {
         const std::optional<int> since = recent_days_since(distances_, head.month, head.day);
         if (since && *since >= 1) return true;
       }
-      days = dated_days_ahead(distances_, head.month, head.day);
-      return days && *days <= head.lead_days;
+      return dated_day_within(distances_, head.month, head.day, head.lead_days);
     }
     if (head.key == 'd') return is_due(head.day, day_, head.lead_days);
-    if (head.key == '0') {
-      if (head.day <= month_days_) days = dated_days_ahead(distances_, month_, head.day);
-    } else if (head.key == 'M') {
-      days = monthly_days_ahead(distances_, head.day);
-    } else {
-      days = weekday_days_ahead(head.day);
-    }
-    return days && head.lead_days >= 0 && *days <= head.lead_days;
+    if (head.key == '0') return head.day <= month_days_ && dated_day_within(distances_, month_, head.day, head.lead_days);
+    if (head.key == 'M') return monthly_day_within(distances_, head.day, head.lead_days);
+    const std::optional<int> days = weekday_days_ahead(head.day);
+    return days && *days <= head.lead_days;
   }
 
   // Days from the reported day to the next day of `weekday`; weekdays 0-6
