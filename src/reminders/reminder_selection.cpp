@@ -84,7 +84,9 @@ template <bool NEAR_END>
 // four digits, parted by spaces, and something after them. It reads as the
 // reading word by word reads it, without its many small steps.
 struct PlainHead {
-  char key = 0;  // '0' a dated record, 'M' monthly, 'W' weekly, 'd' one-time
+  // '0' a dated record, 'M' monthly, 'W' weekly, 'd' one-time; 0 where a
+  // line has no plain head (no optional: GCC keeps that in memory).
+  char key = 0;
   std::int16_t month = 0;
   std::int16_t day = 0;
   std::int16_t lead_days = 0;
@@ -95,11 +97,13 @@ struct PlainHead {
 // The head of the record at p, read up to `end`, the end of the text; or,
 // far from it, with the spaces looked at as far as `stop`, which leaves
 // room behind it for the digits and the byte that ends them. A head that
-// does not fit is none: the reading word by word takes it, as rightly.
+// does not fit is none, of key 0: the reading word by word takes it, as
+// rightly.
 template <bool NEAR_END>
-[[gnu::always_inline]] inline std::optional<PlainHead> plain_head_to(const char* begin, const char* p,
-                                                                     const char* stop, const char* end) {
+[[gnu::always_inline]] inline PlainHead plain_head_to(const char* begin, const char* p,
+                                                      const char* stop, const char* end) {
   PlainHead head;
+  const PlainHead none;
   const char key = *p;
   if (key == 'M' || key == 'm' || key == 'W' || key == 'w') {
     head.key = key == 'M' || key == 'm' ? 'M' : 'W';
@@ -108,17 +112,17 @@ template <bool NEAR_END>
     head.key = key == 'd' ? 'd' : '0';
     if (key == 'd') ++p;
     head.month = static_cast<std::int16_t>(plain_digits<NEAR_END, 2>(p, end));
-    if (head.month < 0) return std::nullopt;
+    if (head.month < 0) return none;
   } else {
-    return std::nullopt;
+    return none;
   }
   head.key_end = static_cast<std::size_t>(p - begin);
-  if (!plain_spaces<NEAR_END>(p, stop)) return std::nullopt;
+  if (!plain_spaces<NEAR_END>(p, stop)) return none;
   const int day = plain_digits<NEAR_END, 4>(p, end);
-  if (day < 0 || !plain_spaces<NEAR_END>(p, stop)) return std::nullopt;
+  if (day < 0 || !plain_spaces<NEAR_END>(p, stop)) return none;
   const int lead_days = plain_digits<NEAR_END, 4>(p, end);
   // Digits that ran to the end would have looked past the last character.
-  if (lead_days < 0 || (NEAR_END && p == end)) return std::nullopt;
+  if (lead_days < 0 || (NEAR_END && p == end)) return none;
   head.day = static_cast<std::int16_t>(day);
   head.lead_days = static_cast<std::int16_t>(lead_days);
   head.numbers_end = static_cast<std::size_t>(p - begin);
@@ -129,7 +133,7 @@ template <bool NEAR_END>
 // the digits and the bytes that end them reach at most 10 bytes behind.
 constexpr std::size_t PLAIN_SPACES_WITHIN = 48, PLAIN_HEAD_WITHIN = 64;
 
-[[gnu::always_inline]] inline std::optional<PlainHead> plain_head(std::string_view text, std::size_t start) {
+[[gnu::always_inline]] inline PlainHead plain_head(std::string_view text, std::size_t start) {
   const char* const begin = text.data();
   const char* const end = begin + text.size();
   if (text.size() - start >= PLAIN_HEAD_WITHIN)
@@ -324,35 +328,35 @@ class ReminderReader {
         p += line + line_end_length(text, static_cast<std::size_t>(p - begin) + line);
         continue;
       }
-      const std::optional<PlainHead> head = plain_head_to<false>(begin, p, p + PLAIN_SPACES_WITHIN, text.end());
-      if (!head) break;
+      const PlainHead head = plain_head_to<false>(begin, p, p + PLAIN_SPACES_WITHIN, text.end());
+      if (head.key == 0) break;
       // A dated or one-time record of another month keeps the numbers in
       // force, and its piece begins behind its key word; any other, behind
       // its numbers.
-      const bool other_month = (head->key == '0' || head->key == 'd') && head->month != month_;
+      const bool other_month = (head.key == '0' || head.key == 'd') && head.month != month_;
       const std::size_t start = static_cast<std::size_t>(p - begin);
       // A one-time record of the reported month that has passed is no more
       // due; it is passed here too, unless its piece is cut.
-      const bool expired = head->key == 'd' && !other_month && passed_in_month(head->day);
-      if ((HANDS_ON && handed_on(*head, other_month)) || (!expired && quiet_record_due(*head, other_month))) {
+      const bool expired = head.key == 'd' && !other_month && passed_in_month(head.day);
+      if ((HANDS_ON && handed_on(head, other_month)) || (!expired && quiet_record_due(head, other_month))) {
         // Read as any plain record is, where it could leave the rest of a
         // cut line to be read.
         input_->pos = start;
         // A copy of its own, whose address the reading may hand out: the
         // head of every other record stays in registers.
-        const PlainHead due_head = *head;
+        const PlainHead due_head = head;
         read_plain_head(start, due_head);
         if (cut_record_ != NO_RECORD) return true;
         p = begin + input_->pos;
         after_record_at = next_after_record_at();
         continue;
       }
-      const std::size_t piece_from = other_month ? head->key_end : head->numbers_end;
+      const std::size_t piece_from = other_month ? head.key_end : head.numbers_end;
       // A message that begins beyond ASCII, as Chinese does, is looked at
       // once, as a long line is.
-      const char* const message = begin + head->numbers_end;
+      const char* const message = begin + head.numbers_end;
       const std::size_t line =
-          begins_beyond_ascii(message) ? SHORT_LINE_REACH : head->numbers_end - piece_from + SHORT_LINE_LENGTH(message);
+          begins_beyond_ascii(message) ? SHORT_LINE_REACH : head.numbers_end - piece_from + SHORT_LINE_LENGTH(message);
       if (line < static_cast<std::size_t>(LINE_PIECE_CHARS)) {
         p = begin + piece_from + line;
         p += line_end_length(text, static_cast<std::size_t>(p - begin));
@@ -367,11 +371,11 @@ class ReminderReader {
       last_expired_ = NO_RECORD;
       // The kind and the month of a record are set anew by every record
       // before they are used; the day and lead days carry over.
-      if (head->key == 'd') {
+      if (head.key == 'd') {
         word_read_from_ = start;
         // Where the one-time records are not kept, this one is counted
         // alone: nothing reads it again, as it is neither due nor cut.
-        const int index = keep_one_time_records_ ? note_one_time(start, head->month) : one_time_count_++;
+        const int index = keep_one_time_records_ ? note_one_time(start, head.month) : one_time_count_++;
         if (keep_one_time_records_) {
           OneTimeRecord& record = one_time_record(index);
           record.span.end = static_cast<FileOffset>(pos);
@@ -381,14 +385,14 @@ class ReminderReader {
         // One of the reported month leaves its numbers in force: a later
         // record that takes them needs it to stay.
         if (!other_month) {
-          candidate_.day = head->day;
+          candidate_.day = head.day;
           day_from_ = lead_from_ = index;
-          lead_days_ = head->lead_days;
+          lead_days_ = head.lead_days;
         }
       } else if (!other_month) {
-        candidate_.day = head->day;
+        candidate_.day = head.day;
         day_from_ = lead_from_ = NO_RECORD;
-        lead_days_ = head->lead_days;
+        lead_days_ = head.lead_days;
       }
       if (pos >= after_record_at) {
         input_->pos = pos;
@@ -449,9 +453,9 @@ class ReminderReader {
     // end: such a word is handled behind a comment, and left unread behind
     // a record.
     if (text[start] == '-') return is_blank(text.back()) && pass_whole_line(*input_);
-    const std::optional<PlainHead> head = plain_head(text, start);
-    if (!head) return false;
-    read_plain_head(start, *head);
+    const PlainHead head = plain_head(text, start);
+    if (head.key == 0) return false;
+    read_plain_head(start, head);
     return true;
   }
 
