@@ -159,7 +159,7 @@ class ReminderReader {
       : files_(files), input_(&reminder_file.input), own_input_(reminder_file.input), input_path_(reminder_file.path),
         sink_(options.records), records_on_(options.records_on), settled_sink_(options.settled),
         tell_at_(options.settled != nullptr ? 0 : std::numeric_limits<std::size_t>::max()),
-        plain_records_allowed_(options.plain_records),
+        plain_records_allowed_(options.plain_records), wide_(options.wide_scan && wide_scan()),
         keep_one_time_records_(options.one_time_records || options.settled != nullptr),
         count_lines_(options.line_numbers),
         month_(day.date.month),
@@ -274,7 +274,7 @@ class ReminderReader {
   // processor that finds the end of a short line 32 bytes at a time.
   bool pass_quiet_records() {
 #if LUNARCAL_WIDE_SCAN
-    if (wide_scan()) return sink_ == nullptr ? pass_quiet_records_32<false>() : pass_quiet_records_32<true>();
+    if (wide_) return sink_ == nullptr ? pass_quiet_records_32<false>() : pass_quiet_records_32<true>();
 #endif
     return sink_ == nullptr ? pass_quiet_records_16<false>() : pass_quiet_records_16<true>();
   }
@@ -992,6 +992,7 @@ class ReminderReader {
   // Plain lines are read in fewer steps from the second word on: the first
   // word is told apart as the first.
   const bool plain_records_allowed_;
+  const bool wide_;  // those records are passed by the loop built for AVX2
   bool plain_records_ = false;
   bool plain_read_ = false;  // the last look for a word read plain records first
   // No record is handed on, or none of some days, and the day has a

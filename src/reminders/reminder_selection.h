@@ -124,6 +124,10 @@ struct ReadingOptions {
   // day are none of these: the reading may pass such records without
   // handing them on.
   const MonthDaySet* records_on = nullptr;
+  // Where the processor has AVX2, the plain records that no one is told
+  // of are passed by a loop built for it; false takes the loop of any
+  // processor, for the tests that hold the two to each other.
+  bool wide_scan = true;
 };
 
 // Reads the records of the reminder file from its current position on (and

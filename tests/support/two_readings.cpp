@@ -6,6 +6,7 @@
 
 #include "calendar/solar_date.h"
 #include "support/reminder_reading.h"
+#include "text/line_scan.h"
 
 namespace lunarcal {
 namespace {
@@ -24,6 +25,7 @@ struct Listening {
   bool settled = true;
   bool one_time_records = true;
   const MonthDaySet* records_on = nullptr;  // the days of the records needed, where not all are
+  bool wide_scan = true;                    // the quiet records passed by the loop built for AVX2, where there is one
 };
 
 Reading read_with(const std::string& content, const ReportDay& day, const FileReader& files, bool plain_records,
@@ -41,6 +43,7 @@ Reading read_with(const std::string& content, const ReportDay& day, const FileRe
   options.plain_records = plain_records;
   options.one_time_records = listening.one_time_records;
   options.records_on = listening.records_on;
+  options.wide_scan = listening.wide_scan;
   reading.file = read_reminder_file(content, day, files, options);
   return reading;
 }
@@ -112,17 +115,23 @@ std::optional<std::string> readings_differ(const std::string& content, const Rep
   for (std::size_t i = 0; i < plain.records.size(); ++i)
     if (record_fields(plain.records[i]) != record_fields(exact.records[i]) || plain.texts[i] != exact.texts[i])
       return "record told " + std::to_string(i);
-  // Where no one listens to the records, the reading may pass them quicker still.
-  if (std::optional<std::string> difference =
-          selections_differ(read_with(content, day, files, true, Listening{false, true, true}), exact))
-    return *difference + ", with no records told";
-  // Where the records of some days only are needed, as an agenda of the next
-  // 40 days needs them, the reading may pass the others untold.
+  // Where no one listens to the records, the reading may pass them quicker
+  // still; and where the records of some days only are needed, as an agenda
+  // of the next 40 days needs them, it may pass the others untold. Both
+  // with each loop that passes them.
   const MonthDaySet days = days_from(day.date, 40);
-  const Reading some_days = read_with(content, day, files, true, Listening{true, true, true, &days});
-  if (std::optional<std::string> difference = selections_differ(some_days, exact))
-    return *difference + ", with the records of some days told";
-  if (std::optional<std::string> difference = records_on_days_differ(some_days, exact, days)) return difference;
+  for (const bool wide : {true, false}) {
+    if (!wide && !wide_scan()) break;  // a processor without AVX2 has one loop
+    const std::string loop = wide ? "" : ", by the loop of any processor";
+    if (std::optional<std::string> difference =
+            selections_differ(read_with(content, day, files, true, Listening{false, true, true, nullptr, wide}), exact))
+      return *difference + ", with no records told" + loop;
+    const Reading some_days = read_with(content, day, files, true, Listening{true, true, true, &days, wide});
+    if (std::optional<std::string> difference = selections_differ(some_days, exact))
+      return *difference + ", with the records of some days told" + loop;
+    if (std::optional<std::string> difference = records_on_days_differ(some_days, exact, days))
+      return *difference + loop;
+  }
   // A question keeps no one-time records, and finds the same due reminders.
   if (std::optional<std::string> difference =
           selections_differ(read_with(content, day, files, true, Listening{false, false, false}), exact, false))

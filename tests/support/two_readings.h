@@ -15,7 +15,9 @@ namespace lunarcal {
 // reminders, the one-time records, the records told to a sink, the lines,
 // the settled records told, the includes or the failures; the plain reading
 // also with no one listening to its records, with records needed of the
-// next 40 days only, and as a question reads, with no one-time records kept.
+// next 40 days only (each also by the loop of a processor without AVX2,
+// where this one has it), and as a question reads, with no one-time records
+// kept.
 std::optional<std::string> readings_differ(const std::string& content, const ReportDay& day, const FileReader& files);
 
 }  // namespace lunarcal
