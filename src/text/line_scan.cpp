@@ -316,7 +316,11 @@ constexpr std::size_t LEFT_TO_FULL_SCAN = std::numeric_limits<std::size_t>::max(
     const unsigned char* const block = first + at;
     const BlockBits bits = block_bits_32(block);
     const auto rare = [block]() __attribute__((target("avx2,bmi,popcnt"))) { return rare_bits_32_here(block); };
-    const BlockScan found = scan_block<true>(bits, rare, BLOCK, carry);
+    // A block that holds no line end is scanned apart, so that GCC leaves
+    // out what a line end would mask.
+    const BlockScan found = bits.ends == 0 ? scan_block<true>(BlockBits{bits.bit_7, bits.bit_6, bits.three_byte_lead, 0},
+                                                              rare, BLOCK, carry)
+                                           : scan_block<true>(bits, rare, BLOCK, carry);
     if (found.characters < 0) return left;
     characters += found.characters;
     carry = found.carry;
