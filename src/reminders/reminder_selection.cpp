@@ -297,8 +297,8 @@ class ReminderReader {
 
   // HANDS_ON where the sink takes the records of some days; SHORT_LINE_LENGTH
   // is short_line_length() or a function that finds the same. Not always
-  // inline: GCC then makes the loop of its own, before it takes in the look
-  // for the end of a line that only the loop for AVX2 can, and the loop
+  // inline: GCC then works on the loop alone, before the loop built for
+  // AVX2 takes in the look for a line's end built for it too, and the loop
   // took 5 instructions more a line.
   template <bool HANDS_ON, std::size_t (*SHORT_LINE_LENGTH)(const char*)>
   bool pass_quiet_records_with() {
