@@ -500,14 +500,17 @@ TEST(SelectReminders, PlainRecordsReadAsEveryLineIsRead) {
     // Among plain records, last, before numbers left out, behind a comment
     // before a last word that runs into the end, among long comments, far
     // from the end before records that take the numbers it leaves in force,
-    // before a comment that a long last word runs into the end behind, and
-    // far from the end before comments and a last word that runs into it.
+    // before a comment that a long last word runs into the end behind, far
+    // from the end before comments and a last word that runs into it, and
+    // behind a comment before a last word that runs into the end and is
+    // longer than the look ahead of the quiet loop, which stops at it.
     for (const std::string& content :
          {"14 0\nM 1 0 a\n" + line + "\nW 2 0 b\n", "14 0\nM 1 0 a\n" + line, "14 0\n" + line + "\n6 15\n2 3 end\n",
           "14 0\nM 1 5 a\nd6 20 5 b\n" + line + "\n*1\nx urgent, with the day and lead in force\n" + comments,
           "14 0\n- c\n" + line + "\nDx", "14 0\n- c\n" + line + "\n-\n" + line + "\n- c\nW 1 0 z",
           "14 0\nM 1 0 a\n" + comments + line + "\n" + comments + "W 2 0 b\n" + comments,
-          "14 0\n" + line + "\n- c\n*" + std::string(90, '9'), "14 0\n" + line + "\n" + short_comments + "Dx"}) {
+          "14 0\n" + line + "\n- c\n*" + std::string(90, '9'), "14 0\n" + line + "\n" + short_comments + "Dx",
+          "14 0\n- c\n" + line + "\nD" + std::string(200, 'x')}) {
       for (const ReportDay& day : days)
         EXPECT_EQ(readings_differ(content, day, files), std::nullopt) << content << " on " << day.date.month << "/"
                                                                      << day.date.day;
