@@ -104,6 +104,9 @@ struct DayDistances {
 // 32 places a month, so that it is found with a shift.
 constexpr std::size_t dated_slot(int month, int day) { return static_cast<std::size_t>(month * 32 + day); }
 
+// Whether the tables have a place for `month` and `day`.
+constexpr bool has_dated_slot(int month, int day) { return month >= 1 && month <= 12 && day >= 1 && day <= 31; }
+
 // The distances from the reported day of `calendar`; days_since() only
 // where it is at most `most_since`.
 DayDistances day_distances(const ReportedDayCalendar& calendar, int most_since);
@@ -116,14 +119,14 @@ inline std::optional<int> looked_up_days(std::span<const std::int16_t> table, st
 
 // days_to_dated_day() of the reported day of `distances`.
 inline std::optional<int> dated_days_ahead(const DayDistances& distances, int month, int day) {
-  if (month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
+  if (!has_dated_slot(month, day)) return std::nullopt;
   return looked_up_days(distances.dated_ahead, dated_slot(month, day));
 }
 
 // Whether dated_days_ahead() is at most `lead_days`, which lies below
 // NO_DISTANCE, in one look.
 inline bool dated_day_within(const DayDistances& distances, int month, int day, int lead_days) {
-  if (month < 1 || month > 12 || day < 1 || day > 31) return false;
+  if (!has_dated_slot(month, day)) return false;
   return distances.dated_ahead[dated_slot(month, day)] <= lead_days;
 }
 
@@ -141,7 +144,7 @@ inline bool monthly_day_within(const DayDistances& distances, int day, int lead_
 // days_since() of the reported day of `distances`, where it is at most the
 // most it was made for.
 inline std::optional<int> recent_days_since(const DayDistances& distances, int month, int day) {
-  if (month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
+  if (!has_dated_slot(month, day)) return std::nullopt;
   return looked_up_days(distances.recent_since, dated_slot(month, day));
 }
 
