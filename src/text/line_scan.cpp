@@ -300,19 +300,39 @@ template <BlockScan (*BLOCK_SCAN)(const unsigned char*, std::size_t, std::uint64
 constexpr std::size_t PLAIN_LONG_BLOCKS = 4;
 static_assert(PLAIN_LONG_BLOCKS * BLOCK <= 4 * LINE_PIECE_CHARS);
 
-// What plain_piece_end_32() gives back for a line that it leaves to the full scan.
+// The length that plain_piece_end_32() gives back for a line that it leaves to the full scan.
 constexpr std::size_t LEFT_TO_FULL_SCAN = std::numeric_limits<std::size_t>::max();
 
-// Never inline: the reading of the reminder file built for AVX2 would take
-// it in, and pass every short line with fewer of its numbers in registers.
-[[gnu::target("avx2,bmi,popcnt"), gnu::flatten, gnu::noinline]] PieceEnd plain_piece_end_32(std::string_view text,
-                                                                                            std::size_t start) {
+// The bytes of a block in two classes, one bit a byte each, for the quick
+// loop: `continuation` holds the continuation bytes (80 to BF), `lead` the
+// leads of three bytes (E0 to EF), and both hold the CRs, the LFs and the
+// leads of any other length, which the loop looks at apart. A table of the
+// high four bits of each byte sets the two classes in its top two bits.
+struct BlockClasses {
+  std::uint64_t continuation = 0, lead = 0;
+};
+
+[[gnu::target("avx2,bmi,popcnt"), gnu::always_inline]] inline BlockClasses block_classes_32(const unsigned char* block) {
+  const __m256i by_high_bits = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, -128, -128, -128, -128, -64, -64, 64, -64,  //
+                                                0, 0, 0, 0, 0, 0, 0, 0, -128, -128, -128, -128, -64, -64, 64, -64);
+  const auto classes = [&by_high_bits](__m256i bytes) __attribute__((always_inline, target("avx2"))) {
+    const __m256i high = _mm256_and_si256(_mm256_srli_epi16(bytes, 4), _mm256_set1_epi8(0x0F));
+    return _mm256_or_si256(_mm256_shuffle_epi8(by_high_bits, high), end_flags(bytes));
+  };
+  const __m256i low = classes(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(block)));
+  const __m256i up = classes(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + 32)));
+  return BlockClasses{bits_of(low, up), bits_of(_mm256_slli_epi16(low, 1), _mm256_slli_epi16(up, 1))};
+}
+
+// The rest of the quick loop from the block at `at`, which holds a lead of
+// two or four bytes or one that leads nothing: each block is scanned in
+// full. `characters` are those of the blocks before, and `carry` the
+// continuation bytes that they call for. Apart, so that the loop of Chinese
+// and plain text keeps its registers.
+[[gnu::target("avx2,bmi,popcnt"), gnu::noinline]] PieceEnd mixed_piece_end_32(const unsigned char* first, std::size_t at,
+                                                                             int characters, std::uint64_t carry) {
   const PieceEnd left{false, false, LEFT_TO_FULL_SCAN};
-  if (text.size() - start < PLAIN_LONG_BLOCKS * BLOCK) return left;
-  const auto* const first = reinterpret_cast<const unsigned char*>(text.data() + start);
-  int characters = 0;
-  std::uint64_t carry = 0;
-  for (std::size_t at = 0; at != PLAIN_LONG_BLOCKS * BLOCK; at += BLOCK) {
+  for (; at != PLAIN_LONG_BLOCKS * BLOCK; at += BLOCK) {
     const unsigned char* const block = first + at;
     const BlockBits bits = block_bits_32(block);
     const auto rare = [block]() __attribute__((target("avx2,bmi,popcnt"))) { return rare_bits_32_here(block); };
@@ -330,6 +350,46 @@ constexpr std::size_t LEFT_TO_FULL_SCAN = std::numeric_limits<std::size_t>::max(
       if (characters >= LINE_PIECE_CHARS) return left;
       return PieceEnd{true, false, at + static_cast<std::size_t>(std::countr_zero(bits.ends))};
     }
+  }
+  return left;
+}
+
+// The continuation bytes that the leads of three bytes `lead` call for in
+// their block, with those that the leads of the block before, `lead_before`,
+// call for in it.
+[[gnu::always_inline]] inline std::uint64_t called_for(std::uint64_t lead, std::uint64_t lead_before) {
+  return (lead << 1 | lead_before >> 63) | (lead << 2 | lead_before >> 62);
+}
+
+// Never inline: the reading of the reminder file built for AVX2 would take
+// it in, and pass every short line with fewer of its numbers in registers.
+[[gnu::target("avx2,bmi,popcnt"), gnu::noinline]] PieceEnd plain_piece_end_32(std::string_view text,
+                                                                             std::size_t start) {
+  const PieceEnd left{false, false, LEFT_TO_FULL_SCAN};
+  if (text.size() - start < PLAIN_LONG_BLOCKS * BLOCK) return left;
+  const auto* const first = reinterpret_cast<const unsigned char*>(text.data() + start);
+  int continuations = 0;  // of the blocks before
+  std::uint64_t lead_before = 0;
+  for (std::size_t at = 0; at != PLAIN_LONG_BLOCKS * BLOCK; at += BLOCK) {
+    const BlockClasses found = block_classes_32(first + at);
+    const std::uint64_t apart = found.continuation & found.lead;
+    if (apart == 0) [[likely]] {
+      // Each continuation byte stands where a lead calls for one.
+      if (found.continuation != called_for(found.lead, lead_before)) return left;
+      continuations += __builtin_popcountll(found.continuation);
+      lead_before = found.lead;
+      continue;
+    }
+    const std::size_t line = __builtin_ia32_tzcnt_u64(apart);
+    if (first[at + line] >= 0x80)
+      return mixed_piece_end_32(first, at, static_cast<int>(at) - continuations, lead_before >> 63 | lead_before >> 62);
+    // The line ends here, and no lead before it calls for a byte past it.
+    const std::uint64_t inside = (apart & -apart) - 1;
+    const std::uint64_t continuation = found.continuation & inside;
+    if (continuation != called_for(found.lead & inside, lead_before)) return left;
+    const int characters = static_cast<int>(at + line) - continuations - __builtin_popcountll(continuation);
+    if (characters >= LINE_PIECE_CHARS) return left;
+    return PieceEnd{true, false, at + line};
   }
   return left;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -214,6 +215,44 @@ TEST(ReadLinePiece, LongLinesEndAtEveryPlaceOfTheirBlocks) {
       const std::string text =
           line + line_end + std::string(70, 'b') + "\n" + repeated("b\n", 100) + line + line_end + "c\n";
       ASSERT_TRUE(reads_as_the_walk(text)) << length << " " << (line_end[0] == '\r' ? "CR LF" : "LF");
+    }
+  }
+}
+
+// A sequence that the walk takes apart, in a line of about a piece's
+// characters, at each place of the blocks that the look for a line end reads
+// and right before the line end: a lead that its continuation bytes leave
+// short, a lead of four bytes with two behind it, a lead of two with two, a
+// lone continuation byte and a lone lead. Each piece is the walk's.
+TEST(ReadLinePiece, IrregularSequencesAtEveryPlaceNearTheCut) {
+  struct Shape {
+    std::string bytes;
+    int walked;  // the characters the walk makes of it
+  };
+  const Shape shapes[] = {{"\xE6\x98", 2}, {"\xF0\x9F\x98", 3}, {"\xC3\xA9\xA9", 2}, {"\x98", 1}, {"\xE6", 1}};
+  const std::string han = "\xE6\x98\xA5";
+  // `bytes` bytes of plain and Chinese characters, `characters` of them,
+  // or nothing where no such mix exists.
+  const auto filler = [&han](int bytes, int characters) -> std::optional<std::string> {
+    const int three = (bytes - characters) / 2;  // characters of three bytes
+    if (three < 0 || (bytes - characters) % 2 != 0 || characters < three) return std::nullopt;
+    return std::string(static_cast<std::size_t>(characters - three), 'a') + repeated(han, three);
+  };
+  const std::string behind = "\nc\n" + std::string(300, 'd') + "\n";
+  for (const Shape& shape : shapes) {
+    for (int at = 0; at <= 200; ++at) {
+      for (int characters = LINE_PIECE_CHARS - 1; characters <= LINE_PIECE_CHARS + 1; ++characters) {
+        // The sequence at `at`, plain characters behind it.
+        if (const auto before = filler(at, at % 3 + at / 3); before && at % 3 + at / 3 + shape.walked <= characters) {
+          const std::string line =
+              *before + shape.bytes + std::string(static_cast<std::size_t>(characters - shape.walked - at % 3 - at / 3), 'b');
+          ASSERT_TRUE(reads_as_the_walk(line + behind)) << at << " " << characters << " " << shape.walked;
+        }
+        // The sequence at `at`, the line end right behind it.
+        if (const auto before = filler(at, characters - shape.walked)) {
+          ASSERT_TRUE(reads_as_the_walk(*before + shape.bytes + behind)) << at << " " << characters << " end";
+        }
+      }
     }
   }
 }
