@@ -283,7 +283,7 @@ class ReminderReader {
   // inlined, where GCC would leave those that both call out of line.
   template <bool HANDS_ON>
   [[gnu::noinline, gnu::flatten]] bool pass_quiet_records_16() {
-    return pass_quiet_records_with<HANDS_ON, short_line_length>();
+    return pass_quiet_records_with<HANDS_ON, short_line_length, line_piece_end>();
   }
 
 #if LUNARCAL_WIDE_SCAN
@@ -291,7 +291,7 @@ class ReminderReader {
   // short line needs.
   template <bool HANDS_ON>
   [[gnu::noinline, gnu::flatten, gnu::target("avx2,bmi,popcnt")]] bool pass_quiet_records_32() {
-    return pass_quiet_records_with<HANDS_ON, short_line_length_32>();
+    return pass_quiet_records_with<HANDS_ON, short_line_length_32, line_piece_end_32>();
   }
 #endif
 
@@ -300,7 +300,8 @@ class ReminderReader {
   // inline: GCC then works on the loop alone, before the loop built for
   // AVX2 takes in the look for a line's end built for it too, and the loop
   // took 5 instructions more a line.
-  template <bool HANDS_ON, std::size_t (*SHORT_LINE_LENGTH)(const char*)>
+  template <bool HANDS_ON, std::size_t (*SHORT_LINE_LENGTH)(const char*),
+            PieceEnd (*PIECE_END)(std::string_view, std::size_t)>
   bool pass_quiet_records_with() {
     if (!plain_records_ || file_number_ != 0 || cut_record_ != NO_RECORD) return false;
     // Far enough from the end that a head and the look for the end of a
@@ -321,7 +322,7 @@ class ReminderReader {
         if (!comments) break;
         std::size_t line = SHORT_LINE_LENGTH(p);
         if (line >= static_cast<std::size_t>(LINE_PIECE_CHARS)) {
-          const PieceEnd end = line_piece_end(text, static_cast<std::size_t>(p - begin));
+          const PieceEnd end = PIECE_END(text, static_cast<std::size_t>(p - begin));
           if (!end.line_ends) break;
           line = end.length;
         }
@@ -361,7 +362,7 @@ class ReminderReader {
         p = begin + piece_from + line;
         p += line_end_length(text, static_cast<std::size_t>(p - begin));
       } else {
-        const PieceEnd end = line_piece_end(text, piece_from);
+        const PieceEnd end = PIECE_END(text, piece_from);
         // The rest of an expired record's cut line is looked at when it is read.
         if ((!end.line_ends && !end.cut) || (expired && !end.line_ends)) break;
         p = begin + piece_from + end.length;

@@ -434,13 +434,17 @@ bool wide_scan() {
 
 PieceEnd line_piece_end(std::string_view text, std::size_t start) {
 #if LUNARCAL_WIDE_SCAN
-  if (WIDE_SCAN) {
-    const PieceEnd plain = plain_piece_end_32(text, start);
-    return plain.length != LEFT_TO_FULL_SCAN ? plain : any_piece_end_32(text, start);
-  }
+  if (WIDE_SCAN) return line_piece_end_32(text, start);
 #endif
   return narrow_piece_end(text, start);
 }
+
+#if LUNARCAL_WIDE_SCAN
+PieceEnd line_piece_end_32(std::string_view text, std::size_t start) {
+  const PieceEnd plain = plain_piece_end_32(text, start);
+  return plain.length != LEFT_TO_FULL_SCAN ? plain : any_piece_end_32(text, start);
+}
+#endif
 
 std::vector<ScanWidth> scan_widths() {
   std::vector<ScanWidth> widths{ScanWidth::one_byte, ScanWidth::sixteen_bytes};

@@ -133,6 +133,12 @@ struct PieceEnd {
 // Precondition: start < text.size().
 PieceEnd line_piece_end(std::string_view text, std::size_t start);
 
+#if LUNARCAL_WIDE_SCAN
+// line_piece_end() for a reading built for AVX2, which runs only where
+// wide_scan(): it asks nothing of the processor.
+PieceEnd line_piece_end_32(std::string_view text, std::size_t start);
+#endif
+
 // The widths this processor can scan at; line_piece_end() takes the widest.
 // The scan of text[start, start + reach) at a width of choice, for tests that
 // check each width (precondition: start + reach <= text.size()). One byte
