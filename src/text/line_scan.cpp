@@ -292,11 +292,12 @@ template <BlockScan (*BLOCK_SCAN)(const unsigned char*, std::size_t, std::uint64
 }
 
 // Most long lines end within four blocks of the reach, with fewer plain
-// characters than a piece holds: they are found by a loop of whole blocks
-// that leaves every other line to the full scan. The loop calls nothing,
-// the rare leads of a block read in place, and the caller makes the call of
-// the full scan, so that the loop keeps its counts in registers that no
-// call has to save.
+// characters than a piece holds: they are found by a quick loop of whole
+// blocks that leaves every other line to the full scan. A line of Chinese
+// and plain text is passed by the loop alone; one with leads of other
+// lengths goes on in a loop of its own. The caller makes the call of the
+// full scan, so that the loops keep their counts in registers that no call
+// has to save.
 constexpr std::size_t PLAIN_LONG_BLOCKS = 4;
 static_assert(PLAIN_LONG_BLOCKS * BLOCK <= 4 * LINE_PIECE_CHARS);
 
@@ -326,13 +327,15 @@ struct BlockClasses {
 
 // The rest of the quick loop from the block at `at`, which holds a lead of
 // two or four bytes or one that leads nothing: each block is scanned in
-// full. `characters` are those of the blocks before, and `carry` the
-// continuation bytes that they call for. Apart, so that the loop of Chinese
-// and plain text keeps its registers.
+// full, as far as the blocks of the loop reach. `characters` are those
+// before `at`, and `carry` the continuation bytes that they call for.
+// Apart, so that the loop of Chinese and plain text keeps its registers.
 [[gnu::target("avx2,bmi,popcnt"), gnu::noinline]] PieceEnd mixed_piece_end_32(const unsigned char* first, std::size_t at,
                                                                              int characters, std::uint64_t carry) {
   const PieceEnd left{false, false, LEFT_TO_FULL_SCAN};
-  for (; at != PLAIN_LONG_BLOCKS * BLOCK; at += BLOCK) {
+  // As many blocks as the quick loop, for GCC to unroll the loop.
+  for (std::size_t blocks = 0; blocks != PLAIN_LONG_BLOCKS; ++blocks, at += BLOCK) {
+    if (at + BLOCK > PLAIN_LONG_BLOCKS * BLOCK) return left;
     const unsigned char* const block = first + at;
     const BlockBits bits = block_bits_32(block);
     const auto rare = [block]() __attribute__((target("avx2,bmi,popcnt"))) { return rare_bits_32_here(block); };
@@ -354,12 +357,16 @@ struct BlockClasses {
   return left;
 }
 
-// The continuation bytes that the leads of three bytes `lead` call for in
-// their block, with those that the leads of the block before, `lead_before`,
-// call for in it.
-[[gnu::always_inline]] inline std::uint64_t called_for(std::uint64_t lead, std::uint64_t lead_before) {
-  return (lead << 1 | lead_before >> 63) | (lead << 2 | lead_before >> 62);
-}
+// Each block of a line of Chinese and plain text after the first begins at
+// the last two bytes of the one before. A lead there finds the continuation
+// bytes it calls for in the same block, and nothing is carried from block
+// to block. The two bytes are looked at in the block before, and only
+// there: the blocks after mask them out.
+constexpr std::size_t QUICK_STRIDE = BLOCK - 2;
+constexpr std::uint64_t AFTER_OVERLAP = ~std::uint64_t{3};
+
+// The continuation bytes that the leads of three bytes `lead` call for.
+[[gnu::always_inline]] inline std::uint64_t called_for(std::uint64_t lead) { return lead << 1 | lead << 2; }
 
 // Never inline: the reading of the reminder file built for AVX2 would take
 // it in, and pass every short line with fewer of its numbers in registers.
@@ -368,26 +375,33 @@ struct BlockClasses {
   const PieceEnd left{false, false, LEFT_TO_FULL_SCAN};
   if (text.size() - start < PLAIN_LONG_BLOCKS * BLOCK) return left;
   const auto* const first = reinterpret_cast<const unsigned char*>(text.data() + start);
-  int continuations = 0;  // of the blocks before
-  std::uint64_t lead_before = 0;
-  for (std::size_t at = 0; at != PLAIN_LONG_BLOCKS * BLOCK; at += BLOCK) {
+  int continuations = 0;         // of the blocks before
+  std::uint64_t new_bytes = ~std::uint64_t{0};  // those of the block that no block before looked at
+  for (std::size_t at = 0; at != PLAIN_LONG_BLOCKS * QUICK_STRIDE; at += QUICK_STRIDE) {
     const BlockClasses found = block_classes_32(first + at);
     const std::uint64_t apart = found.continuation & found.lead;
     if (apart == 0) [[likely]] {
       // Each continuation byte stands where a lead calls for one.
-      if (found.continuation != called_for(found.lead, lead_before)) return left;
-      continuations += __builtin_popcountll(found.continuation);
-      lead_before = found.lead;
+      if (((found.continuation ^ called_for(found.lead)) & new_bytes) != 0) return left;
+      continuations += __builtin_popcountll(found.continuation & new_bytes);
+      new_bytes = AFTER_OVERLAP;
       continue;
     }
+    // Not in the two bytes that the block before looked at: it would have stopped there.
     const std::size_t line = __builtin_ia32_tzcnt_u64(apart);
-    if (first[at + line] >= 0x80)
-      return mixed_piece_end_32(first, at, static_cast<int>(at) - continuations, lead_before >> 63 | lead_before >> 62);
+    if (first[at + line] >= 0x80) {
+      // The continuation bytes among those that the block before looked at
+      // stand where its leads call for them.
+      const std::uint64_t looked_at = found.continuation & ~new_bytes;
+      return mixed_piece_end_32(first, at, static_cast<int>(at) - continuations + __builtin_popcountll(looked_at),
+                                looked_at);
+    }
     // The line ends here, and no lead before it calls for a byte past it.
     const std::uint64_t inside = (apart & -apart) - 1;
     const std::uint64_t continuation = found.continuation & inside;
-    if (continuation != called_for(found.lead & inside, lead_before)) return left;
-    const int characters = static_cast<int>(at + line) - continuations - __builtin_popcountll(continuation);
+    if (((continuation ^ called_for(found.lead & inside)) & new_bytes) != 0) return left;
+    const int characters =
+        static_cast<int>(at + line) - continuations - __builtin_popcountll(continuation & new_bytes);
     if (characters >= LINE_PIECE_CHARS) return left;
     return PieceEnd{true, false, at + line};
   }

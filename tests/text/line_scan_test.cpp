@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <random>
 #include <string>
@@ -219,17 +220,19 @@ TEST(ReadLinePiece, LongLinesEndAtEveryPlaceOfTheirBlocks) {
   }
 }
 
-// A sequence that the walk takes apart, in a line of about a piece's
-// characters, at each place of the blocks that the look for a line end reads
-// and right before the line end: a lead that its continuation bytes leave
-// short, a lead of four bytes with two behind it, a lead of two with two, a
-// lone continuation byte and a lone lead. Each piece is the walk's.
-TEST(ReadLinePiece, IrregularSequencesAtEveryPlaceNearTheCut) {
+// A sequence of another length than three, or one that the walk takes apart,
+// in a line of about a piece's characters, at each place of the blocks that
+// the look for a line end reads and right before the line end: characters
+// of two and four bytes, a lead that its continuation bytes leave short, a
+// lead of four bytes with two behind it, a lead of two with two, a lone
+// continuation byte and a lone lead. Each piece is the walk's.
+TEST(ReadLinePiece, OtherSequencesAtEveryPlaceNearTheCut) {
   struct Shape {
     std::string bytes;
     int walked;  // the characters the walk makes of it
   };
-  const Shape shapes[] = {{"\xE6\x98", 2}, {"\xF0\x9F\x98", 3}, {"\xC3\xA9\xA9", 2}, {"\x98", 1}, {"\xE6", 1}};
+  const Shape shapes[] = {{"\xC3\xA9", 1},     {"\xF0\x9F\x98\x80", 1}, {"\xE6\x98", 2}, {"\xF0\x9F\x98", 3},
+                          {"\xC3\xA9\xA9", 2}, {"\x98", 1},             {"\xE6", 1}};
   const std::string han = "\xE6\x98\xA5";
   // `bytes` bytes of plain and Chinese characters, `characters` of them,
   // or nothing where no such mix exists.
@@ -239,6 +242,18 @@ TEST(ReadLinePiece, IrregularSequencesAtEveryPlaceNearTheCut) {
     return std::string(static_cast<std::size_t>(characters - three), 'a') + repeated(han, three);
   };
   const std::string behind = "\nc\n" + std::string(300, 'd') + "\n";
+  // Lines of plain and Chinese characters alone, one or two plain ones
+  // before them, so that characters of three bytes straddle the edges of
+  // the blocks in every way.
+  for (int characters = LINE_PIECE_CHARS - 1; characters <= LINE_PIECE_CHARS + 1; ++characters) {
+    for (int three = 0; three <= characters; ++three) {
+      for (int plain_before = 0; plain_before <= std::min(2, characters - three); ++plain_before) {
+        const std::string line = std::string(static_cast<std::size_t>(plain_before), 'a') + repeated(han, three) +
+                                 std::string(static_cast<std::size_t>(characters - three - plain_before), 'b');
+        ASSERT_TRUE(reads_as_the_walk(line + behind)) << characters << " " << three << " " << plain_before;
+      }
+    }
+  }
   for (const Shape& shape : shapes) {
     for (int at = 0; at <= 200; ++at) {
       for (int characters = LINE_PIECE_CHARS - 1; characters <= LINE_PIECE_CHARS + 1; ++characters) {
