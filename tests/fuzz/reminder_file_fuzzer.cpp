@@ -18,7 +18,8 @@
 //   - reading plain records in fewer steps gives exactly what reading every
 //     line step by step gives;
 //   - the scan of every width finds the line ends and counts the characters
-//     that walking the characters finds, from the start of each line;
+//     that walking the characters finds, from the start of each line, and
+//     each line piece ends where the walk ends it;
 //   - the content made safe to show is what showing it a character at a
 //     time gives.
 #include <cstdint>

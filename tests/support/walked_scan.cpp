@@ -21,6 +21,16 @@ LineScan walked_scan(std::string_view text, std::size_t start, std::size_t reach
   return scan;
 }
 
+PieceEnd walked_piece_end(std::string_view text, std::size_t start) {
+  std::size_t pos = start;
+  for (int characters = 0;; ++characters) {
+    if (characters == LINE_PIECE_CHARS) return PieceEnd{false, true, pos - start};
+    if (pos == text.size()) return PieceEnd{false, false, pos - start};
+    if (text[pos] == '\n' || text[pos] == '\r') return PieceEnd{true, false, pos - start};
+    pos += utf8_char_length(text, pos);
+  }
+}
+
 std::optional<std::string> scans_differ(std::string_view text) {
   // The reach of a piece of the most characters, as the reading looks.
   constexpr std::size_t REACH = 4 * LINE_PIECE_CHARS;
@@ -37,6 +47,9 @@ std::optional<std::string> scans_differ(std::string_view text) {
           scan.characters != expected.characters)
         return "the scan of width " + std::to_string(static_cast<int>(width)) + " from byte " + std::to_string(start);
     }
+    const PieceEnd piece = line_piece_end(text, start), walked = walked_piece_end(text, start);
+    if (piece.line_ends != walked.line_ends || piece.cut != walked.cut || piece.length != walked.length)
+      return "the end of the line piece from byte " + std::to_string(start);
   }
   return std::nullopt;
 }
