@@ -333,9 +333,7 @@ struct BlockClasses {
 [[gnu::target("avx2,bmi,popcnt"), gnu::noinline]] PieceEnd mixed_piece_end_32(const unsigned char* first, std::size_t at,
                                                                              int characters, std::uint64_t carry) {
   const PieceEnd left{false, false, LEFT_TO_FULL_SCAN};
-  // As many blocks as the quick loop, for GCC to unroll the loop.
-  for (std::size_t blocks = 0; blocks != PLAIN_LONG_BLOCKS; ++blocks, at += BLOCK) {
-    if (at + BLOCK > PLAIN_LONG_BLOCKS * BLOCK) return left;
+  for (; at + BLOCK <= PLAIN_LONG_BLOCKS * BLOCK; at += BLOCK) {
     const unsigned char* const block = first + at;
     const BlockBits bits = block_bits_32(block);
     const auto rare = [block]() __attribute__((target("avx2,bmi,popcnt"))) { return rare_bits_32_here(block); };
