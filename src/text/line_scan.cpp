@@ -373,8 +373,8 @@ constexpr std::uint64_t AFTER_OVERLAP = ~std::uint64_t{3};
   const PieceEnd left{false, false, LEFT_TO_FULL_SCAN};
   if (text.size() - start < PLAIN_LONG_BLOCKS * BLOCK) return left;
   const auto* const first = reinterpret_cast<const unsigned char*>(text.data() + start);
-  int continuations = 0;         // of the blocks before
-  std::uint64_t new_bytes = ~std::uint64_t{0};  // those of the block that no block before looked at
+  int continuations = 0;                        // of the blocks before
+  std::uint64_t new_bytes = ~std::uint64_t{0};  // the bytes of the block that no block before looked at
   for (std::size_t at = 0; at != PLAIN_LONG_BLOCKS * QUICK_STRIDE; at += QUICK_STRIDE) {
     const BlockClasses found = block_classes_32(first + at);
     const std::uint64_t apart = found.continuation & found.lead;
@@ -385,7 +385,8 @@ constexpr std::uint64_t AFTER_OVERLAP = ~std::uint64_t{3};
       new_bytes = AFTER_OVERLAP;
       continue;
     }
-    // Not in the two bytes that the block before looked at: it would have stopped there.
+    // The first byte apart is none of the two that the block before looked
+    // at: that block would have stopped at it.
     const std::size_t line = __builtin_ia32_tzcnt_u64(apart);
     if (first[at + line] >= 0x80) {
       // The continuation bytes among those that the block before looked at

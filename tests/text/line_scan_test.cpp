@@ -220,12 +220,14 @@ TEST(ReadLinePiece, LongLinesEndAtEveryPlaceOfTheirBlocks) {
   }
 }
 
-// A sequence of another length than three, or one that the walk takes apart,
-// in a line of about a piece's characters, at each place of the blocks that
-// the look for a line end reads and right before the line end: characters
-// of two and four bytes, a lead that its continuation bytes leave short, a
-// lead of four bytes with two behind it, a lead of two with two, a lone
-// continuation byte and a lone lead. Each piece is the walk's.
+// Lines of about a piece's characters, whose characters of three bytes
+// straddle the edges of the blocks that the look for a line end reads in
+// every way; and the same with a sequence of another length than three, or
+// one that the walk takes apart, at each place of those blocks and right
+// before the line end: characters of two and four bytes, a lead that its
+// continuation bytes leave short, a lead of four bytes with two behind it,
+// a lead of two with two, a lone continuation byte and a lone lead. Each
+// piece is the walk's.
 TEST(ReadLinePiece, OtherSequencesAtEveryPlaceNearTheCut) {
   struct Shape {
     std::string bytes;
@@ -242,9 +244,7 @@ TEST(ReadLinePiece, OtherSequencesAtEveryPlaceNearTheCut) {
     return std::string(static_cast<std::size_t>(characters - three), 'a') + repeated(han, three);
   };
   const std::string behind = "\nc\n" + std::string(300, 'd') + "\n";
-  // Lines of plain and Chinese characters alone, one or two plain ones
-  // before them, so that characters of three bytes straddle the edges of
-  // the blocks in every way.
+  // Plain and Chinese characters alone, none, one or two plain ones before them.
   for (int characters = LINE_PIECE_CHARS - 1; characters <= LINE_PIECE_CHARS + 1; ++characters) {
     for (int three = 0; three <= characters; ++three) {
       for (int plain_before = 0; plain_before <= std::min(2, characters - three); ++plain_before) {
