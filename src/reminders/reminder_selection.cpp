@@ -296,10 +296,11 @@ class ReminderReader {
 #endif
 
   // HANDS_ON where the sink takes the records of some days; SHORT_LINE_LENGTH
-  // is short_line_length() or a function that finds the same. Not always
-  // inline: GCC then works on the loop alone, before the loop built for
-  // AVX2 takes in the look for a line's end built for it too, and the loop
-  // took 5 instructions more a line.
+  // and PIECE_END are short_line_length() and line_piece_end(), or
+  // functions that find the same. Not always inline: GCC then works on the
+  // loop alone, before the loop built for AVX2 takes in the look for a
+  // line's end built for it too, and the loop took 5 instructions more a
+  // line.
   template <bool HANDS_ON, std::size_t (*SHORT_LINE_LENGTH)(const char*),
             PieceEnd (*PIECE_END)(std::string_view, std::size_t)>
   bool pass_quiet_records_with() {
