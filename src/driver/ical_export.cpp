@@ -1,8 +1,10 @@
 #include "driver/ical_export.h"
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 #include <vector>
@@ -28,12 +30,13 @@ constexpr std::string_view WEEKDAY_CODES[] = {"SU", "MO", "TU", "WE", "TH", "FR"
 // A 64-bit FNV-1a hash, taken a piece at a time: the same text gives the
 // same UID on every machine.
 constexpr std::uint64_t FNV_START = 0xcbf29ce484222325ULL;
+constexpr std::uint64_t FNV_PRIME = 0x100000001b3ULL;
 
 void hash_text(std::uint64_t& hash, std::string_view text) {
 #pragma GCC unroll 8
   for (const char ch : text) {
     hash ^= static_cast<unsigned char>(ch);
-    hash *= 0x100000001b3ULL;
+    hash *= FNV_PRIME;
   }
 }
 
@@ -214,26 +217,88 @@ struct RecordUid {
   int count = 1;  // the first of those alike is 1
 };
 
+// The hash of each record's "kind|month|day|", to go on with its message.
+std::uint64_t head_hash(const AgendaRecord& record) {
+  std::uint64_t hash = FNV_START;
+  hash_text(hash, record_kind_name(record.kind));
+  hash_text(hash, "|");
+  hash_number(hash, record.month);
+  hash_text(hash, "|");
+  hash_number(hash, record.day);
+  hash_text(hash, "|");
+  return hash;
+}
+
+// Takes the messages of the records into their hashes, which hold their
+// heads' hashes. Each byte's step waits for the multiplication of the byte
+// before, so four records are hashed side by side, each from its own
+// quarter of the records, and their multiplications overlap.
+void hash_messages(const Agenda& agenda, std::vector<RecordUid>& uids) {
+  constexpr std::size_t LANES = 4;
+  struct Lane {
+    std::size_t record, end;   // the records of its quarter still to be hashed
+    const unsigned char* at;   // the bytes of its record's message still to be taken
+    const unsigned char* stop;
+  };
+  const auto begin_record = [&](Lane& lane) {
+    const std::string_view text = agenda.records[lane.record].text;
+    lane.at = reinterpret_cast<const unsigned char*>(text.data());
+    lane.stop = lane.at + text.size();
+  };
+  Lane lanes[LANES];
+  for (std::size_t i = 0; i < LANES; ++i) {
+    lanes[i] = Lane{uids.size() * i / LANES, uids.size() * (i + 1) / LANES, nullptr, nullptr};
+    if (lanes[i].record != lanes[i].end) begin_record(lanes[i]);
+  }
+  const auto busy = [&] {
+    for (const Lane& lane : lanes)
+      if (lane.record == lane.end) return false;
+    return true;
+  };
+  while (busy()) {
+    std::size_t steps = SIZE_MAX;
+    for (const Lane& lane : lanes) steps = std::min(steps, static_cast<std::size_t>(lane.stop - lane.at));
+    std::uint64_t a = uids[lanes[0].record].hash, b = uids[lanes[1].record].hash;
+    std::uint64_t c = uids[lanes[2].record].hash, d = uids[lanes[3].record].hash;
+    for (std::size_t step = 0; step < steps; ++step) {
+      a = (a ^ lanes[0].at[step]) * FNV_PRIME;
+      b = (b ^ lanes[1].at[step]) * FNV_PRIME;
+      c = (c ^ lanes[2].at[step]) * FNV_PRIME;
+      d = (d ^ lanes[3].at[step]) * FNV_PRIME;
+    }
+    uids[lanes[0].record].hash = a, uids[lanes[1].record].hash = b;
+    uids[lanes[2].record].hash = c, uids[lanes[3].record].hash = d;
+    // A lane whose message is done goes on to its next record.
+    for (Lane& lane : lanes) {
+      lane.at += steps;
+      if (lane.at == lane.stop && ++lane.record != lane.end) begin_record(lane);
+    }
+  }
+  // What is left of the quarters not yet done, one record after another.
+  for (Lane& lane : lanes) {
+    if (lane.record == lane.end) continue;
+    hash_text(uids[lane.record].hash, std::string_view(reinterpret_cast<const char*>(lane.at),
+                                                          static_cast<std::size_t>(lane.stop - lane.at)));
+    for (++lane.record; lane.record != lane.end; ++lane.record)
+      hash_text(uids[lane.record].hash, agenda.records[lane.record].text);
+  }
+}
+
 std::vector<RecordUid> record_uids(const Agenda& agenda) {
   std::vector<RecordUid> uids;
   uids.reserve(agenda.records.size());
-  for (const AgendaRecord& record : agenda.records) {
-    std::uint64_t hash = FNV_START;  // of "kind|month|day|message"
-    hash_text(hash, record_kind_name(record.kind));
-    hash_text(hash, "|");
-    hash_number(hash, record.month);
-    hash_text(hash, "|");
-    hash_number(hash, record.day);
-    hash_text(hash, "|");
-    hash_text(hash, record.text);
-    uids.push_back(RecordUid{hash, 0});
-  }
+  // Of "kind|month|day|message".
+  for (const AgendaRecord& record : agenda.records) uids.push_back(RecordUid{head_hash(record), 0});
+  hash_messages(agenda, uids);
   // The last record seen of each hash, in a table of open addressing at
   // most half full: a map of nodes would allocate one for every record.
   std::size_t slots = 2;
   while (slots < 2 * uids.size()) slots *= 2;
   std::vector<std::uint32_t> last_seen(slots, 0);  // 1 + the record's number; 0: a free slot
+  // The slots lie at random: that of a record a little ahead is asked for early.
+  constexpr std::size_t AHEAD = 16;
   for (std::size_t number = 0; number < uids.size(); ++number) {
+    if (number + AHEAD < uids.size()) __builtin_prefetch(&last_seen[uids[number + AHEAD].hash & (slots - 1)]);
     RecordUid& uid = uids[number];
     std::size_t at = uid.hash & (slots - 1);
     while (last_seen[at] != 0 && uids[last_seen[at] - 1].hash != uid.hash) at = (at + 1) & (slots - 1);
