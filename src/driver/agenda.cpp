@@ -18,7 +18,6 @@ namespace lunarcal {
 namespace {
 
 constexpr int LUNAR_DATE_COLUMNS = 10;  // "leap 06-03", "闰十二月初三"
-constexpr std::size_t PREFETCH_AHEAD = 16;     // lines
 
 // "2027-01-15 Fri  12-08       ": what stands before each text of the day.
 std::string day_heading(const CalendarDay& day, PageLanguage language) {
@@ -125,19 +124,7 @@ void for_each_line(const Agenda& agenda, PageLanguage language, const Visit& vis
     if (!names.festival.empty()) visit(AgendaLine{calendar_day, nullptr, "festival", names.festival});
     if (!names.solar_term.empty()) visit(AgendaLine{calendar_day, nullptr, "solar_term", names.solar_term});
     for (; next < agenda.occurrences.size() && agenda.occurrences[next].day == day; ++next) {
-      // The records and their texts lie in file order, the lines in day
-      // order: those of the lines a little ahead are asked for early, so
-      // that they are at hand (the record first, then both ends of its
-      // text, which often spans two cache lines).
-      const auto record_ahead = [&](std::size_t lines) {
-        return agenda.records.data() + agenda.occurrences[next + lines].record;
-      };
-      if (next + 2 * PREFETCH_AHEAD < agenda.occurrences.size()) __builtin_prefetch(record_ahead(2 * PREFETCH_AHEAD));
-      if (next + PREFETCH_AHEAD < agenda.occurrences.size()) {
-        const std::string_view text = record_ahead(PREFETCH_AHEAD)->text;
-        __builtin_prefetch(text.data());
-        __builtin_prefetch(text.data() + text.size());
-      }
+      prefetch_occurrences_ahead(agenda, next);
       record_line(calendar_day, agenda.occurrences[next].record);
     }
   }

@@ -366,7 +366,12 @@ void write_ical(const Agenda& agenda, const IcalRequest& request, const OutputSi
     uid += "@lunarcal"sv;
     add_todo(out, uid, agenda.records[static_cast<std::size_t>(record)].text, writing);
   }
-  for (const AgendaOccurrence& occurrence : agenda.occurrences) {
+  for (std::size_t next = 0; next < agenda.occurrences.size(); ++next) {
+    prefetch_occurrences_ahead(agenda, next);
+    // The UIDs lie in file order too.
+    if (next + 2 * PREFETCH_AHEAD < agenda.occurrences.size())
+      __builtin_prefetch(&uids[static_cast<std::size_t>(agenda.occurrences[next + 2 * PREFETCH_AHEAD].record)]);
+    const AgendaOccurrence& occurrence = agenda.occurrences[next];
     const AgendaRecord& record = agenda.records[static_cast<std::size_t>(occurrence.record)];
     const CalendarDay& day = agenda.index.days[static_cast<std::size_t>(occurrence.day)];
     rule.clear();
