@@ -266,8 +266,10 @@ void hash_messages(const Agenda& agenda, std::vector<RecordUid>& uids) {
       c = (c ^ lanes[2].at[step]) * FNV_PRIME;
       d = (d ^ lanes[3].at[step]) * FNV_PRIME;
     }
-    uids[lanes[0].record].hash = a, uids[lanes[1].record].hash = b;
-    uids[lanes[2].record].hash = c, uids[lanes[3].record].hash = d;
+    uids[lanes[0].record].hash = a;
+    uids[lanes[1].record].hash = b;
+    uids[lanes[2].record].hash = c;
+    uids[lanes[3].record].hash = d;
     // A lane whose message is done goes on to its next record.
     for (Lane& lane : lanes) {
       lane.at += steps;
@@ -287,7 +289,7 @@ void hash_messages(const Agenda& agenda, std::vector<RecordUid>& uids) {
 std::vector<RecordUid> record_uids(const Agenda& agenda) {
   std::vector<RecordUid> uids;
   uids.reserve(agenda.records.size());
-  // Of "kind|month|day|message".
+  // Each hash is of "kind|month|day|message": the heads first, then the messages.
   for (const AgendaRecord& record : agenda.records) uids.push_back(RecordUid{head_hash(record), 0});
   hash_messages(agenda, uids);
   // The last record seen of each hash, in a table of open addressing at
