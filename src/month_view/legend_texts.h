@@ -11,8 +11,9 @@
 
 namespace lunarcal {
 
-// Each text ended by a NUL, one after another in large blocks; a text costs
-// its bytes and four more, which a year of a large file holds a million times.
+// The texts one after another in large blocks, each found by where it
+// starts and ended where the next one of its block starts: a text costs its
+// bytes and four more, which a year of a large file holds a million times.
 struct LegendTexts {
   TextBlocks blocks;
   std::vector<std::uint32_t> first_of_block;  // the number of the first text of each block
@@ -30,12 +31,11 @@ std::uint32_t keep_legend_text(LegendTexts& texts, std::string_view message);
 
 // The text of a number that keep_legend_text gave.
 std::string_view legend_text(const LegendTexts& texts, std::uint32_t number);
-// Where that text begins, to be asked for ahead of its use.
-const char* legend_text_start(const LegendTexts& texts, std::uint32_t number);
-// Asks for where the text of `number` begins to be at hand, ahead of
-// legend_text_start().
-inline void ask_for_legend_text_start(const LegendTexts& texts, std::uint32_t number) {
+// Asks for where the text of `number` begins and ends to be at hand, ahead
+// of legend_text().
+inline void ask_for_legend_text_bounds(const LegendTexts& texts, std::uint32_t number) {
   __builtin_prefetch(&texts.starts[number]);
+  __builtin_prefetch(&texts.starts[number] + 1);
 }
 
 }  // namespace lunarcal

@@ -11,11 +11,14 @@ namespace lunarcal {
 namespace {
 
 // Texts of a year of a large file fill many blocks, and a message longer than
-// a block makes one of its own: each number still finds its own text.
+// a block makes one of its own, which holds its cut text alone where another
+// such message follows: each number still finds its own text, empty ones
+// too, first and last in the store and at either end of a block.
 TEST(LegendTexts, EachNumberFindsItsTextAcrossBlocks) {
-  std::vector<std::string> messages;
+  std::vector<std::string> messages = {""};
   for (int i = 0; i < 60000; ++i) messages.push_back("reminder " + std::to_string(i) + std::string(i % 50, '.'));
-  messages.insert(messages.begin() + 30000, std::string(3 << 20, 'x'));
+  messages.insert(messages.begin() + 30000, {"", std::string(3 << 20, 'x'), std::string(3 << 20, 'y'), ""});
+  messages.push_back("");
   messages.push_back("\t  the last one\n");
 
   LegendTexts texts;
