@@ -63,21 +63,15 @@ struct Agenda {
 // The records and their texts lie in file order, the occurrences in day
 // order: a loop over the occurrences asks early for those a little ahead of
 // occurrence `next`, so that they are at hand when their turn comes. The
-// record is asked for first, then, once it has come, both ends of its text,
-// which often spans two cache lines. Always inline: GCC takes a function
-// that only asks for memory early for one that does nothing, and drops the
-// call.
+// record is asked for first, then, once it has come, its text. Always
+// inline, as ask_for_text() is.
 constexpr std::size_t PREFETCH_AHEAD = 16;  // occurrences
 [[gnu::always_inline]] inline void prefetch_occurrences_ahead(const Agenda& agenda, std::size_t next) {
   const auto record_ahead = [&](std::size_t ahead) {
     return agenda.records.data() + agenda.occurrences[next + ahead].record;
   };
   if (next + 2 * PREFETCH_AHEAD < agenda.occurrences.size()) __builtin_prefetch(record_ahead(2 * PREFETCH_AHEAD));
-  if (next + PREFETCH_AHEAD < agenda.occurrences.size()) {
-    const std::string_view text = record_ahead(PREFETCH_AHEAD)->text;
-    __builtin_prefetch(text.data());
-    __builtin_prefetch(text.data() + text.size());
-  }
+  if (next + PREFETCH_AHEAD < agenda.occurrences.size()) ask_for_text(record_ahead(PREFETCH_AHEAD)->text);
 }
 
 // Gathers the agenda of `count` days from `first`, from one reading of the

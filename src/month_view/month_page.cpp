@@ -10,6 +10,7 @@
 #include "text/display_width.h"
 #include "text/format_text.h"
 #include "text/line_ends.h"
+#include "text/text_blocks.h"
 #include "text/visible_text.h"
 
 namespace lunarcal {
@@ -214,17 +215,14 @@ void write_month_page(const MonthPageRequest& request, PageOutput output, Output
   // The reminders lie in file order and their lines go in day order: those
   // a little ahead are asked for early, so that they are at hand when their
   // lines are written (the reminder first, then where its text begins and
-  // ends, then both ends of the text, which often spans two cache lines).
+  // ends, then the text).
   constexpr std::size_t AHEAD = 16;
   for (std::size_t i = 0; i < order.size(); ++i) {
     if (i + 3 * AHEAD < order.size()) __builtin_prefetch(&request.reminders[order[i + 3 * AHEAD]]);
     if (i + 2 * AHEAD < order.size())
       ask_for_legend_text_bounds(*request.texts, request.reminders[order[i + 2 * AHEAD]].text);
-    if (i + AHEAD < order.size()) {
-      const std::string_view text = legend_text(*request.texts, request.reminders[order[i + AHEAD]].text);
-      __builtin_prefetch(text.data());
-      __builtin_prefetch(text.data() + text.size());
-    }
+    if (i + AHEAD < order.size())
+      ask_for_text(legend_text(*request.texts, request.reminders[order[i + AHEAD]].text));
     const PageReminder& reminder = request.reminders[order[i]];
     append_legend_line(out.text(), REMINDER_MARK, PageStyle::reminder, reminder.days,
                        legend_text(*request.texts, reminder.text), output);

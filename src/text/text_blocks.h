@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <deque>
 #include <string>
+#include <string_view>
 
 namespace lunarcal {
 
@@ -24,6 +25,14 @@ inline std::string& block_with_room(TextBlocks& blocks, std::size_t bytes) {
     blocks.back().reserve(std::max(block_bytes, bytes));
   }
   return blocks.back();
+}
+
+// Asks early for both ends of `text`, which often spans two cache lines, to
+// be at hand when it is read. Always inline: GCC takes a function that only
+// asks for memory early for one that does nothing, and may drop the call.
+[[gnu::always_inline]] inline void ask_for_text(std::string_view text) {
+  __builtin_prefetch(text.data());
+  __builtin_prefetch(text.data() + text.size());
 }
 
 }  // namespace lunarcal
