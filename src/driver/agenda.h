@@ -70,7 +70,12 @@ constexpr std::size_t PREFETCH_AHEAD = 16;  // occurrences
   const auto record_ahead = [&](std::size_t ahead) {
     return agenda.records.data() + agenda.occurrences[next + ahead].record;
   };
-  if (next + 2 * PREFETCH_AHEAD < agenda.occurrences.size()) __builtin_prefetch(record_ahead(2 * PREFETCH_AHEAD));
+  if (next + 2 * PREFETCH_AHEAD < agenda.occurrences.size()) {
+    // A record of 40 bytes lies across two cache lines about half the time.
+    const AgendaRecord* const record = record_ahead(2 * PREFETCH_AHEAD);
+    __builtin_prefetch(record);
+    __builtin_prefetch(reinterpret_cast<const char*>(record + 1) - 1);
+  }
   if (next + PREFETCH_AHEAD < agenda.occurrences.size()) ask_for_text(record_ahead(PREFETCH_AHEAD)->text);
 }
 
