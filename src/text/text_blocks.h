@@ -34,12 +34,14 @@ inline std::string& block_with_room(TextBlocks& blocks, std::size_t bytes) {
   return blocks.back();
 }
 
-// Asks early for both ends of `text`, which often spans two cache lines, to
-// be at hand when it is read. Always inline: GCC takes a function that only
-// asks for memory early for one that does nothing, and may drop the call.
+// Asks early for every cache line of `text`, to be at hand when it is read:
+// a message of Chinese text spans three or four, and its end may lie in
+// one more. Always inline: GCC takes a function that only asks for memory
+// early for one that does nothing, and may drop the call.
 [[gnu::always_inline]] inline void ask_for_text(std::string_view text) {
-  __builtin_prefetch(text.data());
-  __builtin_prefetch(text.data() + text.size());
+  constexpr std::size_t CACHE_LINE = 64;
+  for (std::size_t at = 0; at < text.size(); at += CACHE_LINE) __builtin_prefetch(text.data() + at);
+  if (!text.empty()) __builtin_prefetch(text.data() + text.size() - 1);
 }
 
 }  // namespace lunarcal
