@@ -7,7 +7,6 @@
 #include "text/text_blocks.h"
 #include "driver/record_reading.h"
 #include "driver/run.h"
-#include "io/large_pages.h"
 #include "month_view/calendar_names.h"
 #include "reminders/reminder_file_rewrite.h"
 #include "screen/console.h"
@@ -91,7 +90,6 @@ Agenda gather_agenda(const FileReader& files, const std::string& path, bool name
   agenda.failure = std::move(reading.failure);
   // By day, and within a day in file order: the records came in that order.
   for (std::size_t day = 1; day < day_counts.size(); ++day) day_counts[day] += day_counts[day - 1];
-  reserve_in_large_pages(agenda.occurrences, found.size());
   agenda.occurrences.resize(found.size());
   for (const AgendaOccurrence& occurrence : found)
     agenda.occurrences[static_cast<std::size_t>(day_counts[static_cast<std::size_t>(occurrence.day)]++)] = occurrence;

@@ -13,7 +13,6 @@
 #include "calendar/day_summary.h"
 #include "driver/record_reading.h"
 #include "driver/run.h"
-#include "io/large_pages.h"
 #include "month_view/calendar_names.h"
 #include "reminders/reminder_file_rewrite.h"
 #include "screen/console.h"
@@ -289,7 +288,7 @@ void hash_messages(const Agenda& agenda, std::vector<RecordUid>& uids) {
 
 std::vector<RecordUid> record_uids(const Agenda& agenda) {
   std::vector<RecordUid> uids;
-  reserve_in_large_pages(uids, agenda.records.size());
+  uids.reserve(agenda.records.size());
   // Each hash is of "kind|month|day|message": the heads first, then the messages.
   for (const AgendaRecord& record : agenda.records) uids.push_back(RecordUid{head_hash(record), 0});
   hash_messages(agenda, uids);
@@ -297,9 +296,7 @@ std::vector<RecordUid> record_uids(const Agenda& agenda) {
   // most half full: a map of nodes would allocate one for every record.
   std::size_t slots = 2;
   while (slots < 2 * uids.size()) slots *= 2;
-  std::vector<std::uint32_t> last_seen;  // 1 + the record's number; 0: a free slot
-  reserve_in_large_pages(last_seen, slots);
-  last_seen.resize(slots, 0);
+  std::vector<std::uint32_t> last_seen(slots, 0);  // 1 + the record's number; 0: a free slot
   // The slots lie at random: that of a record a little ahead is asked for early.
   constexpr std::size_t AHEAD = 16;
   for (std::size_t number = 0; number < uids.size(); ++number) {

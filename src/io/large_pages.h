@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstddef>
-#include <vector>
 
 namespace lunarcal {
 
@@ -16,14 +15,6 @@ constexpr std::size_t LARGE_BLOCK_BYTES = 4 << 20;
 // `data` with large pages; a smaller block, or a system without them, keeps
 // its small pages. Only advice: the memory reads and writes as before.
 void ask_for_large_pages(void* data, std::size_t bytes);
-
-// Makes room for `count` values in `values`, whose memory asks for large
-// pages where it holds a whole one.
-template <class T>
-void reserve_in_large_pages(std::vector<T>& values, std::size_t count) {
-  values.reserve(count);
-  if (count * sizeof(T) >= LARGE_BLOCK_BYTES) ask_for_large_pages(values.data(), count * sizeof(T));
-}
 
 // A block of `bytes` bytes, a mapping of its own with large pages asked
 // for; null where the system has no memory left.
