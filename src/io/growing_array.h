@@ -1,19 +1,15 @@
 // An array of plain values that a reading of a large file fills, hundreds
-// of thousands of them: it grows by realloc(), and once large, as a mapping
-// of its own with large pages. Either moves the pages of a large block
-// rather than copying them into fresh ones, as a vector would.
+// of thousands of them: it grows by realloc(), which moves the pages of a
+// large block rather than copying them into fresh ones, as a vector would.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
-#include <cstring>
 #include <initializer_list>
 #include <new>
 #include <type_traits>
 #include <utility>
-
-#include "io/large_pages.h"
 
 namespace lunarcal {
 
@@ -38,12 +34,7 @@ class GrowingArray {
     std::swap(capacity_, other.capacity_);
     return *this;
   }
-  ~GrowingArray() {
-    if (is_large(capacity_))
-      unmap_large_block(values_, capacity_ * sizeof(T));
-    else
-      std::free(values_);
-  }
+  ~GrowingArray() { std::free(values_); }
 
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
@@ -70,19 +61,9 @@ class GrowingArray {
   }
 
  private:
-  static bool is_large(std::size_t capacity) { return capacity * sizeof(T) >= LARGE_BLOCK_BYTES; }
-
   void grow() {
     const std::size_t capacity = std::max<std::size_t>(64, 2 * capacity_);
-    void* values = nullptr;
-    if (!is_large(capacity)) {
-      values = std::realloc(values_, capacity * sizeof(T));
-    } else if (is_large(capacity_)) {
-      values = grow_large_block(values_, capacity_ * sizeof(T), capacity * sizeof(T));
-    } else if ((values = map_large_block(capacity * sizeof(T))) != nullptr) {
-      if (size_ != 0) std::memcpy(values, values_, size_ * sizeof(T));
-      std::free(values_);
-    }
+    void* const values = std::realloc(values_, capacity * sizeof(T));
     if (values == nullptr) throw std::bad_alloc();
     values_ = static_cast<T*>(values);
     capacity_ = capacity;

@@ -9,8 +9,6 @@
 #include <string>
 #include <string_view>
 
-#include "io/large_pages.h"
-
 namespace lunarcal {
 
 using TextBlocks = std::deque<std::string>;
@@ -18,18 +16,13 @@ using TextBlocks = std::deque<std::string>;
 // The block that the next text of at most `bytes` bytes goes into: the last
 // one, or a new one where it would not fit. A text added to its end stays
 // where it is. The first block is small, for the few texts of a person's
-// file, and each new one 8 times the last, up to blocks of 8 MiB: those of a
-// large file are backed by large pages, and those of a small one never
-// cost a large page's faulting in.
+// file: it comes from the heap, where a large one is a mapping of its own.
 inline std::string& block_with_room(TextBlocks& blocks, std::size_t bytes) {
-  constexpr std::size_t FIRST_BLOCK_BYTES = 4 << 10, LAST_BLOCK_BYTES = 8 << 20;  // far more than a message holds
+  constexpr std::size_t FIRST_BLOCK_BYTES = 4 << 10, BLOCK_BYTES = 1 << 20;  // far more than a message holds
   if (blocks.empty() || blocks.back().size() + bytes > blocks.back().capacity()) {
-    const std::size_t block_bytes =
-        blocks.empty() ? FIRST_BLOCK_BYTES : std::min(8 * blocks.back().capacity(), LAST_BLOCK_BYTES);
+    const std::size_t block_bytes = blocks.empty() ? FIRST_BLOCK_BYTES : BLOCK_BYTES;
     blocks.emplace_back();
-    std::string& block = blocks.back();
-    block.reserve(std::max(block_bytes, bytes));
-    if (block.capacity() >= LARGE_BLOCK_BYTES) ask_for_large_pages(block.data(), block.capacity());
+    blocks.back().reserve(std::max(block_bytes, bytes));
   }
   return blocks.back();
 }

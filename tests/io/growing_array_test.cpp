@@ -17,11 +17,10 @@ struct Value {
 
 Value value_number(std::uint32_t i) { return Value{i * 7 + 1, static_cast<std::uint16_t>(i % 3), i % 2 == 0}; }
 
-// Grown through many reallocations, and into a mapping of its own and
-// through its growth, the values stay as they were added;
+// Grown through many reallocations, the values stay as they were added;
 // a copy is one of its own, and a value changed in one is not in the other.
 TEST(GrowingArray, KeepsEveryValueAsItGrowsAndCopies) {
-  constexpr std::uint32_t COUNT = 2000000;  // 16 MB: past the size from which it is a mapping of its own
+  constexpr std::uint32_t COUNT = 200000;
   GrowingArray<Value> values;
   for (std::uint32_t i = 0; i < COUNT; ++i) values.push_back(value_number(i));
   ASSERT_EQ(values.size(), COUNT);
