@@ -28,8 +28,9 @@ inline std::string& block_with_room(TextBlocks& blocks, std::size_t bytes) {
 }
 
 // Asks early for every cache line of `text`, to be at hand when it is read:
-// a message of Chinese text spans three or four, and its end may lie in
-// one more. Always inline: GCC takes a function that only asks for memory
+// a message of Chinese text spans three or four. A step of a line at a time
+// from its first byte may pass over the line of its last, which is asked
+// for too. Always inline: GCC takes a function that only asks for memory
 // early for one that does nothing, and may drop the call.
 [[gnu::always_inline]] inline void ask_for_text(std::string_view text) {
   constexpr std::size_t CACHE_LINE = 64;
