@@ -64,18 +64,15 @@ struct Agenda {
 // order: a loop over the occurrences asks early for those a little ahead of
 // occurrence `next`, so that they are at hand when their turn comes. The
 // record is asked for first, then, once it has come, its text. Always
-// inline, as ask_for_text() is.
+// inline, as ask_for_bytes() is.
 constexpr std::size_t PREFETCH_AHEAD = 16;  // occurrences
 [[gnu::always_inline]] inline void prefetch_occurrences_ahead(const Agenda& agenda, std::size_t next) {
   const auto record_ahead = [&](std::size_t ahead) {
     return agenda.records.data() + agenda.occurrences[next + ahead].record;
   };
-  if (next + 2 * PREFETCH_AHEAD < agenda.occurrences.size()) {
-    // A record of 40 bytes lies across two cache lines about half the time.
-    const AgendaRecord* const record = record_ahead(2 * PREFETCH_AHEAD);
-    __builtin_prefetch(record);
-    __builtin_prefetch(reinterpret_cast<const char*>(record + 1) - 1);
-  }
+  // A record of 40 bytes lies across two cache lines about half the time.
+  if (next + 2 * PREFETCH_AHEAD < agenda.occurrences.size())
+    ask_for_bytes(record_ahead(2 * PREFETCH_AHEAD), sizeof(AgendaRecord));
   if (next + PREFETCH_AHEAD < agenda.occurrences.size()) ask_for_text(record_ahead(PREFETCH_AHEAD)->text);
 }
 

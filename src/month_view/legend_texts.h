@@ -32,7 +32,7 @@ std::uint32_t keep_legend_text(LegendTexts& texts, std::string_view message);
 // The text of a number that keep_legend_text gave.
 std::string_view legend_text(const LegendTexts& texts, std::uint32_t number);
 // Asks for where the text of `number` begins and ends to be at hand, ahead
-// of legend_text(). Always inline, as ask_for_text() is.
+// of legend_text(). Always inline, as ask_for_bytes() is.
 [[gnu::always_inline]] inline void ask_for_legend_text_bounds(const LegendTexts& texts, std::uint32_t number) {
   __builtin_prefetch(&texts.starts[number]);
   __builtin_prefetch(&texts.starts[number] + 1);

@@ -27,15 +27,20 @@ inline std::string& block_with_room(TextBlocks& blocks, std::size_t bytes) {
   return blocks.back();
 }
 
-// Asks early for every cache line of `text`, to be at hand when it is read:
-// a message of Chinese text spans three or four. A step of a line at a time
-// from its first byte may pass over the line of its last, which is asked
-// for too. Always inline: GCC takes a function that only asks for memory
-// early for one that does nothing, and may drop the call.
-[[gnu::always_inline]] inline void ask_for_text(std::string_view text) {
+// Asks early for every cache line of the `size` bytes at `data`, to be at
+// hand when they are read. A step of a line at a time from the first byte
+// may pass over the line of the last, which is asked for too. Always
+// inline: GCC takes a function that only asks for memory early for one
+// that does nothing, and may drop the call.
+[[gnu::always_inline]] inline void ask_for_bytes(const void* data, std::size_t size) {
   constexpr std::size_t CACHE_LINE = 64;
-  for (std::size_t at = 0; at < text.size(); at += CACHE_LINE) __builtin_prefetch(text.data() + at);
-  if (!text.empty()) __builtin_prefetch(text.data() + text.size() - 1);
+  const char* const bytes = static_cast<const char*>(data);
+  for (std::size_t at = 0; at < size; at += CACHE_LINE) __builtin_prefetch(bytes + at);
+  if (size != 0) __builtin_prefetch(bytes + size - 1);
 }
+
+// Asks early for every cache line of `text`: a message of Chinese text
+// spans three or four. Always inline, as ask_for_bytes() is.
+[[gnu::always_inline]] inline void ask_for_text(std::string_view text) { ask_for_bytes(text.data(), text.size()); }
 
 }  // namespace lunarcal
